@@ -1,0 +1,71 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace engine {
+namespace {
+
+LogCapture* g_capture = nullptr;
+
+std::shared_ptr<spdlog::logger>& Logger() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        auto l = std::make_shared<spdlog::logger>("game", console);
+        l->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        l->set_level(spdlog::level::info);
+        l->flush_on(spdlog::level::warn);
+        return l;
+    }();
+    return logger;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+void Log::OpenFile(const std::filesystem::path& file) {
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        Logger()->sinks().push_back(std::move(sink));
+    } catch (const spdlog::spdlog_ex& e) {
+        Error("cannot open the log file {0}: {1}", file.string(), e.what());
+    }
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+    Logger()->sinks().front()->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+    if (g_capture) g_capture->lines_.push_back({level, std::string(message)});
+    Logger()->log(ToSpd(level), "{}", message);
+}
+
+LogCapture::LogCapture() { g_capture = this; }
+LogCapture::~LogCapture() { g_capture = nullptr; }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::Has(LogLevel level, std::string_view text) const {
+    for (const auto& l : lines_)
+        if (l.level == level && l.text == text) return true;
+    return false;
+}
+
+int LogCapture::Count(std::string_view text) const {
+    int n = 0;
+    for (const auto& l : lines_)
+        if (l.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace engine

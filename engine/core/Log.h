@@ -1,0 +1,63 @@
+// The one log of the process: info, warning and error lines to the console and, once opened, a file.
+// Messages use positional placeholders ("{0}"). LogCapture records lines so tests can assert on them.
+#pragma once
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    // Adds a file sink next to the console. Call once at start-up; a file that cannot be opened is
+    // reported and the console keeps working.
+    static void OpenFile(const std::filesystem::path& file);
+    static void SetConsoleEnabled(bool enabled);
+
+    template <class... A>
+    static void Info(fmt::format_string<A...> format, A&&... args) {
+        Write(LogLevel::Info, fmt::format(format, std::forward<A>(args)...));
+    }
+    template <class... A>
+    static void Warning(fmt::format_string<A...> format, A&&... args) {
+        Write(LogLevel::Warning, fmt::format(format, std::forward<A>(args)...));
+    }
+    template <class... A>
+    static void Error(fmt::format_string<A...> format, A&&... args) {
+        Write(LogLevel::Error, fmt::format(format, std::forward<A>(args)...));
+    }
+    static void Write(LogLevel level, std::string_view message);
+};
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Records every line logged while it lives. Not nestable: one capture at a time.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    bool Contains(std::string_view text) const;              // some line contains text
+    bool Has(LogLevel level, std::string_view text) const;   // some line of that level equals text
+    int Count(std::string_view text) const;                  // lines that contain text
+    void Clear() { lines_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/core/Node.h"
+
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() { MarkDestroyed(); }
+
+Node* Node::Child(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* current = this;
+    while (!path.empty() && current) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Node* next = nullptr;
+        for (const auto& child : current->children_)
+            if (child->name_ == part) { next = child.get(); break; }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Node*>(current == this ? nullptr : current);
+}
+
+Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+
+Node* Node::AddChild(std::unique_ptr<Node> child) {
+    assert(child && !child->parent_ && "AddChild takes a detached node");
+    Node* raw = child.get();
+    raw->parent_ = this;
+    children_.push_back(std::move(child));
+    raw->InvalidateWorld();
+    raw->EnterScene(scene_);
+    return raw;
+}
+
+std::unique_ptr<Node> Node::ReleaseChild(Node* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it)
+        if (it->get() == child) {
+            std::unique_ptr<Node> owned = std::move(*it);
+            children_.erase(it);
+            owned->parent_ = nullptr;
+            return owned;
+        }
+    return nullptr;
+}
+
+std::unique_ptr<Node> Node::Detach() {
+    std::unique_ptr<Node> owned;
+    if (parent_) owned = parent_->ReleaseChild(this);
+    else if (scene_) owned = scene_->ReleaseRoot(this);
+    assert(owned && "Detach of a node that nobody in the scene graph owns");
+    owned->InvalidateWorld();
+    return owned;
+}
+
+void Node::SetParent(Node* newParent, bool keepWorld) {
+    if (newParent && newParent == parent_) return;
+    assert(newParent != this && (!newParent || !newParent->IsDescendantOf(this)));
+    const Vec3 worldPos = Position();
+    const Quat worldRot = Rotation();
+    const Vec3 worldScale = LossyScale();
+    Scene* scene = scene_;
+    std::unique_ptr<Node> owned = Detach();
+    if (newParent) newParent->AddChild(std::move(owned));
+    else if (scene) scene->AddRoot(std::move(owned));
+    else assert(false && "SetParent(nullptr) needs a node that belongs to a scene");
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3::One();
+        SetLocalScale({worldScale.x / parentScale.x, worldScale.y / parentScale.y, worldScale.z / parentScale.z});
+    }
+}
+
+int Node::SiblingIndex() const {
+    if (parent_) {
+        for (int i = 0; i < parent_->ChildCount(); ++i)
+            if (parent_->children_[static_cast<size_t>(i)].get() == this) return i;
+    } else if (scene_) {
+        for (int i = 0; i < scene_->RootCount(); ++i)
+            if (scene_->Root(i) == this) return i;
+    }
+    return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    const int from = SiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == from) return;
+    std::unique_ptr<Node> owned = std::move(list[static_cast<size_t>(from)]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, std::move(owned));
+}
+
+bool Node::IsDescendantOf(const Node* ancestor) const {
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (p == ancestor) return true;
+    return false;
+}
+
+bool Node::ActiveInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return true;
+}
+
+void Node::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (active && scene_) CreateComponents();
+}
+
+void Node::SetLocalPosition(Vec3 p) { localPosition_ = p; InvalidateWorld(); }
+void Node::SetLocalRotation(Quat q) { localRotation_ = q; InvalidateWorld(); }
+void Node::SetLocalScale(Vec3 s) { localScale_ = s; InvalidateWorld(); }
+
+const Mat4& Node::LocalToWorld() const {
+    if (worldDirty_) {
+        const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        worldDirty_ = false;
+    }
+    return localToWorld_;
+}
+
+void Node::SetPosition(Vec3 world) {
+    if (!parent_) { SetLocalPosition(world); return; }
+    const Vec3 s = parent_->LossyScale();
+    const Vec3 local = parent_->Rotation().Inverse() * (world - parent_->Position());
+    SetLocalPosition({local.x / s.x, local.y / s.y, local.z / s.z});
+}
+
+Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void Node::SetRotation(Quat world) {
+    SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
+}
+
+Vec3 Node::LossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+Component* Node::AttachComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->node_ = this;
+    components_.push_back(std::move(component));
+    if (scene_ && ActiveInHierarchy() && !raw->created_) {
+        raw->created_ = true;
+        raw->OnCreate();
+    }
+    return raw;
+}
+
+void Node::RemoveComponent(Component* component) { Scene::Destroy(component); }
+
+std::unique_ptr<Node> Node::Clone() const {
+    auto copy = std::make_unique<Node>(name_);
+    copy->tag_ = tag_;
+    copy->layer_ = layer_;
+    copy->active_ = active_;
+    copy->localPosition_ = localPosition_;
+    copy->localRotation_ = localRotation_;
+    copy->localScale_ = localScale_;
+    for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        std::unique_ptr<Component> cc = c->Clone();
+        cc->node_ = copy.get();
+        copy->components_.push_back(std::move(cc));
+    }
+    for (const auto& child : children_) {
+        std::unique_ptr<Node> cc = child->Clone();
+        cc->parent_ = copy.get();
+        copy->children_.push_back(std::move(cc));
+    }
+    return copy;
+}
+
+void Node::InvalidateWorld() {
+    if (worldDirty_) return;  // a dirty node's descendants are dirty already
+    worldDirty_ = true;
+    for (auto& child : children_) child->InvalidateWorld();
+}
+
+void Node::EnterScene(Scene* scene) {
+    SetSceneRecursive(scene);
+    if (scene) CreateComponents();
+}
+
+void Node::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& child : children_) child->SetSceneRecursive(scene);
+}
+
+void Node::CreateComponents() {
+    if (!ActiveInHierarchy() || !scene_) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->created_ || c->destroyed_) continue;
+        c->created_ = true;
+        c->OnCreate();
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->CreateComponents();
+}
+
+void Node::MarkDestroyed() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->created_) c->OnDestroy();
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->MarkDestroyed();
+}
+
+}  // namespace engine

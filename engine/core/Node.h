@@ -1,0 +1,135 @@
+// Node: one element of the scene graph, with a name, an ordered list of owned children, a local
+// transform, an active flag, a tag, a layer and owned components. A root node is owned by its Scene;
+// a detached node (a template prototype, for one) by whoever holds its unique_ptr.
+// Destroy() is deferred: the node stays valid until the scene flushes at the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Scene;
+
+class Node {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- identity
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // --- hierarchy
+    Node* Parent() const { return parent_; }
+    Scene* GetScene() const { return scene_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Node* Child(int index) const;                 // nullptr when out of range
+    Node* Find(std::string_view path) const;      // "a/b/c" below this node; nullptr when absent
+    Node* CreateChild(std::string name);
+    Node* AddChild(std::unique_ptr<Node> child);  // takes ownership, appends; returns the child
+    // Moves this node under newParent (nullptr: a root of its scene). Keeps the world transform
+    // when keepWorld is set, else the local one.
+    void SetParent(Node* newParent, bool keepWorld = false);
+    // Takes the node out of its parent or scene and hands its ownership to the caller.
+    std::unique_ptr<Node> Detach();
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    bool IsDescendantOf(const Node* ancestor) const;
+
+    // --- activity
+    bool ActiveSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    bool PendingDestroy() const { return pendingDestroy_; }
+
+    // --- transform (local values are stored; world values are derived and cached)
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q);
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+
+    const Mat4& LocalToWorld() const;
+    Vec3 Position() const { return LocalToWorld().Translation(); }
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 LossyScale() const;
+
+    // --- components
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<A>(args)...)));
+    }
+    Component* AttachComponent(std::unique_ptr<Component> component);
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeHidden = false) const {
+        if (!includeHidden && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeHidden)) return t;
+        return nullptr;
+    }
+    // Appends to out, depth first, this node included. Reuse `out` to avoid allocating.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const {
+        if (!includeHidden && !ActiveInHierarchy()) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeHidden);
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    void RemoveComponent(Component* component);  // deferred, like Destroy
+
+    // Deep copy: name, flags, transform, components (Clone) and children. The copy is detached and
+    // none of its components has been created yet.
+    std::unique_ptr<Node> Clone() const;
+
+private:
+    friend class Scene;
+    void InvalidateWorld();
+    void EnterScene(Scene* scene);
+    void SetSceneRecursive(Scene* scene);
+    void CreateComponents();  // runs OnCreate of components not yet created, depth first
+    void MarkDestroyed();
+    std::unique_ptr<Node> ReleaseChild(Node* child);
+
+    std::string name_;
+    std::string tag_;
+    int layer_ = 0;
+    bool active_ = true;
+    bool pendingDestroy_ = false;
+    Node* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::One();
+    mutable Mat4 localToWorld_;
+    mutable bool worldDirty_ = true;
+};
+
+}  // namespace engine

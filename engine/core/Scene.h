@@ -1,0 +1,62 @@
+// Scene: the roots of the live scene graph, the per-frame walk of component updates, and the
+// deferred destruction queue flushed at the end of every frame. One scene is active at a time
+// (the frame driver owns it); Scene::Active() is how singletons and searches find it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Active() { return active_; }
+    static void SetActive(Scene* scene) { active_ = scene; }
+
+    Node* CreateNode(std::string name);              // a new root, appended
+    Node* AddRoot(std::unique_ptr<Node> node);       // takes ownership, appends
+    int RootCount() const { return static_cast<int>(roots_.size()); }
+    Node* Root(int index) const;
+    Node* Find(std::string_view path) const;         // "root/child/..."
+
+    template <class T>
+    T* FindComponent(bool includeHidden = false) const {
+        for (const auto& r : roots_)
+            if (auto* t = r->GetComponentInChildren<T>(includeHidden)) return t;
+        return nullptr;
+    }
+
+    // Destruction is queued and happens in FlushDestroyed, so a component may destroy its own node.
+    static void Destroy(Node* node);
+    static void Destroy(Component* component);
+
+    // Step 3 of the frame: OnStart (first time) and OnUpdate of every enabled component on an
+    // active node, in scene order (depth first, roots in order). Nodes and components added during
+    // the walk are updated from the next frame on.
+    void UpdateComponents();
+    // End of frame: destroys what was queued, children with their parents.
+    void FlushDestroyed();
+
+private:
+    friend class Node;
+    void CollectUpdatable(Node* node);
+    std::unique_ptr<Node> ReleaseRoot(Node* node);
+    void Queue(Node* node);
+    void Queue(Component* component);
+
+    static inline Scene* active_ = nullptr;
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Component*> walk_;          // reused every frame
+    std::vector<Node*> doomedNodes_;
+    std::vector<Component*> doomedComponents_;
+};
+
+}  // namespace engine

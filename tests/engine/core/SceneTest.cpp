@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+struct Probe : ComponentOf<Probe> {
+    Probe(std::vector<std::string>& j, std::string l) : journal(&j), label(std::move(l)) {}
+    std::vector<std::string>* journal;
+    std::string label;
+    void OnCreate() override { journal->push_back(label + ".create"); }
+    void OnStart() override { journal->push_back(label + ".start"); }
+    void OnUpdate() override { journal->push_back(label + ".update"); }
+    void OnDestroy() override { journal->push_back(label + ".destroy"); }
+};
+
+Probe* AddProbe(Node* node, std::vector<std::string>& journal, std::string label) {
+    return node->AddComponent<Probe>(journal, std::move(label));
+}
+
+}  // namespace
+
+TEST(Scene, FindsByPathAndKeepsSiblingOrder) {
+    Scene scene;
+    Node* root = scene.CreateNode("Root");
+    Node* bg = root->CreateChild("BG");
+    Node* close = bg->CreateChild("btnClose");
+    bg->CreateChild("btnYes");
+    EXPECT_EQ(root->Find("BG/btnClose"), close);
+    EXPECT_EQ(scene.Find("Root/BG/btnYes"), bg->Child(1));
+    EXPECT_EQ(root->Find("BG/missing"), nullptr);
+    close->SetSiblingIndex(1);
+    EXPECT_EQ(bg->Child(1), close);
+    EXPECT_EQ(close->SiblingIndex(), 1);
+}
+
+TEST(Scene, LifecycleRunsInSceneOrderAndDestructionIsDeferred) {
+    std::vector<std::string> journal;
+    Scene scene;
+    Node* a = scene.CreateNode("a");
+    Node* b = a->CreateChild("b");
+    AddProbe(a, journal, "a");
+    AddProbe(b, journal, "b");
+    scene.UpdateComponents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "b.create", "a.start", "a.update", "b.start", "b.update"}));
+
+    journal.clear();
+    Scene::Destroy(a);
+    EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";
+    scene.UpdateComponents();
+    EXPECT_TRUE(journal.empty()) << "a doomed node is not updated";
+    scene.FlushDestroyed();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.destroy", "b.destroy"}));
+    EXPECT_EQ(scene.RootCount(), 0);
+}
+
+TEST(Scene, InactiveNodesAreCreatedWhenActivated) {
+    std::vector<std::string> journal;
+    Scene scene;
+    auto detached = std::make_unique<Node>("n");
+    detached->SetActive(false);
+    AddProbe(detached.get(), journal, "n");
+    Node* n = scene.AddRoot(std::move(detached));
+    EXPECT_TRUE(journal.empty());
+    n->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"n.create"}));
+}
+
+TEST(Scene, WorldTransformFollowsParent) {
+    Scene scene;
+    Node* parent = scene.CreateNode("p");
+    Node* child = parent->CreateChild("c");
+    child->SetLocalPosition({1, 0, 0});
+    parent->SetLocalPosition({0, 2, 0});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    const Vec3 p = child->Position();
+    EXPECT_NEAR(p.x, 0, 1e-5);
+    EXPECT_NEAR(p.y, 2, 1e-5);
+    EXPECT_NEAR(p.z, -1, 1e-5);
+    child->SetParent(nullptr, true);
+    EXPECT_NEAR(child->Position().z, -1, 1e-5);
+}
