@@ -1,0 +1,13 @@
+// Text <-> number for the store and the tables, in the fixed "en-US" style ('.' decimal separator).
+// FormatGeneral writes the shortest general form with up to `digits` significant digits, switching to
+// exponent form ("1.23456789012346E+15", "1E-05") when the exponent is >= digits or < -5.
+// ParseDecimal is strict: optional blanks, sign, digits with optional ',' group separators, '.',
+// exponent; nothing else (no NaN, no Infinity, no hex, no trailing text) and only finite results.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+std::string FormatGeneral(double value, int digits = 15);
+std::optional<double> ParseDecimal(std::string_view text);
