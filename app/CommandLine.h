@@ -1,0 +1,27 @@
+// The program's command line: what to run (window, headless, offscreen screenshot), for how long,
+// with which save, seed and data. Parsed once in main().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<double> seconds;  // game time to run; unset: until the window closes
+    bool autoplay = false;
+    std::string screenshot;         // PNG to write; empty: none
+    double at = 0;                  // game time of the screenshot, seconds
+    std::string save;               // store file; empty: the user's data folder
+    std::optional<std::uint32_t> seed;
+    bool newGame = false;           // keep the old save aside and start fresh
+    bool report = false;            // print a JSON snapshot of the game at the end
+    std::string data;               // data folder; empty: the installed or source data/
+};
+
+// Returns the options, or the exit code when the program should stop at once (help, bad input).
+struct ParsedCommandLine {
+    std::optional<CommandLine> options;
+    int exitCode = 0;
+};
+ParsedCommandLine ParseCommandLine(int argc, char** argv);

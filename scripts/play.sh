@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs the packages, builds and plays. Extra arguments go to the game (see `build/app/game --help`).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build --target game
+if (($#)); then
+  exec build/app/game "$@"
+fi
+exec build/app/game --headless --seconds 60 --report
