@@ -1,0 +1,31 @@
+// BaseRefDataMgr<T>: the table-loading base of RefDataMgr. LoadGeneric reads "refdata/<name>" through
+// LocalAssetMgr and fills a record class's cacheMap; `pendings` counts loads begun and not yet done
+// (0 again after each load, the loads being synchronous). Main thread, start-up only.
+#pragma once
+
+#include "engine/core/Log.h"
+#include "framework/assets/LocalAssetMgr.h"
+#include "framework/singleton/Singleton.h"
+#include "refdata/D2TableMgr.h"
+
+template <class T>
+class BaseRefDataMgr : public Singleton<T> {
+public:
+    static inline int pendings = 0;
+
+    // Loads the table of Record ("RefWorld" -> "refdata/world") into `map`. A missing table leaves
+    // the map as it was and still ends with the end line.
+    template <class Record>
+    void LoadGeneric(OrderedMap<typename Record::KeyType, Record>& map) {
+        const std::string name = RefResourceName(Record::kTypeName);
+        ++pendings;
+        engine::Log::Info("LoadTable:<{0}> start ...", name);
+        LocalAssetMgr::Instance().Load_RefData(name, [&map](const engine::TextAsset* asset) {
+            const RawTable raw = D2TableMgr::LoadTable(asset);
+            if (D2TableMgr::LoadByTable<Record>(map, raw)) --pendings;
+        });
+    }
+
+protected:
+    BaseRefDataMgr() = default;
+};

@@ -1,0 +1,36 @@
+#include "refdata/LangProxy.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Node.h"
+#include "framework/bus/Send.h"
+#include "framework/tools/Util.h"
+#include "refdata/RefLanguage.h"
+
+LangProxy::~LangProxy() { Unregister(); }
+
+void LangProxy::ReadFields(const nlohmann::json& fields) {
+    if (const auto it = fields.find("key"); it != fields.end() && it->is_string()) key = it->get<std::string>();
+}
+
+void LangProxy::OnCreate() {
+    txt = GetNode()->GetComponent<engine::Text>();
+    if (!txt) return;
+    langKey = key.empty() ? txt->GetText() : key;
+    Util::SetText(txt, langKey);
+    Send::RegisterMsg<&LangProxy::OnLangChange>(SendType::LangChange, this);
+    registered_ = true;
+}
+
+void LangProxy::OnDestroy() { Unregister(); }
+
+// A destroyed label must leave the bus, or the next LangChange would reach freed memory.
+void LangProxy::Unregister() {
+    if (!registered_) return;
+    Send::UnregisterMsg<&LangProxy::OnLangChange>(SendType::LangChange, this);
+    registered_ = false;
+}
+
+void LangProxy::OnLangChange(const Args& /*args*/) {
+    if (txt) txt->SetText(RefLanguage::GetValue(langKey));
+}
