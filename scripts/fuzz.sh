@@ -9,4 +9,4 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   -DGAME_FUZZ=ON -DGAME_BENCH=OFF
 cmake --build build-fuzz --target table_fuzz
 mkdir -p build-fuzz/corpus
-build-fuzz/fuzz/table_fuzz -max_total_time="$seconds" -timeout=10 build-fuzz/corpus data/refdata
+build-fuzz/fuzz/table_fuzz -max_total_time="$seconds" -timeout=10 -max_len=4096 build-fuzz/corpus data/refdata
