@@ -9,7 +9,22 @@ namespace engine {
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
-Node::~Node() { MarkDestroyed(); }
+namespace {
+// A plain array: nodes owned by statics may die after any vector would have.
+constexpr int kMaxDestroyListeners = 4;
+Node::DestroyListener destroyListeners[kMaxDestroyListeners] = {};
+int destroyListenerCount = 0;
+}  // namespace
+
+void Node::AddDestroyListener(DestroyListener listener) {
+    assert(destroyListenerCount < kMaxDestroyListeners && "too many node destroy listeners");
+    if (destroyListenerCount < kMaxDestroyListeners) destroyListeners[destroyListenerCount++] = listener;
+}
+
+Node::~Node() {
+    MarkDestroyed();
+    for (int i = 0; i < destroyListenerCount; ++i) destroyListeners[i](this);
+}
 
 Node* Node::Child(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;

@@ -106,6 +106,11 @@ public:
     // none of its components has been created yet.
     std::unique_ptr<Node> Clone() const;
 
+    // Registries that hold raw Node pointers (the tweens) hear of every node in its destructor, after
+    // its components' OnDestroy. A listener must only compare the pointer. At most four listeners.
+    using DestroyListener = void (*)(const Node* dying);
+    static void AddDestroyListener(DestroyListener listener);
+
 private:
     friend class Scene;
     void InvalidateWorld();

@@ -1,0 +1,117 @@
+// ToolMgr: the delays, random and interpolation helpers and the scale animations (the text forms
+// are in ToolMgrText.cpp).
+#include "framework/tools/ToolMgr.h"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/routine/CoDelegator.h"
+
+namespace {
+
+float WindowScaleY() {
+    if (engine::Screen::width <= 0 || engine::Screen::height <= 0) {
+        engine::Log::Error("Screen size {0}x{1} cannot be used: the reference height {2} stands in",
+                           engine::Screen::width, engine::Screen::height, ToolMgr::windowScale.y);
+        return ToolMgr::windowScale.y;
+    }
+    return ToolMgr::windowScale.x / static_cast<float>(engine::Screen::width) *
+           static_cast<float>(engine::Screen::height);
+}
+
+// a + (b - a) * t with the product truncated toward zero. The distance is taken unsigned and the
+// product in double, so neither overflows nor loses a 32-bit amount's digits.
+template <class Int>
+Int LerpInteger(Int a, Int b, float t) {
+    if (!(t > 0)) return a;  // NaN too
+    if (t >= 1) return b;
+    using U = std::make_unsigned_t<Int>;
+    const bool up = b >= a;
+    const U distance = up ? static_cast<U>(static_cast<U>(b) - static_cast<U>(a))
+                          : static_cast<U>(static_cast<U>(a) - static_cast<U>(b));
+    const U step = static_cast<U>(static_cast<double>(distance) * static_cast<double>(t));
+    return static_cast<Int>(up ? static_cast<U>(static_cast<U>(a) + step) : static_cast<U>(static_cast<U>(a) - step));
+}
+
+}  // namespace
+
+float ToolMgr::curWindowScaleY() {
+    static const float value = WindowScaleY();  // once, on first use
+    return value;
+}
+
+void ToolMgr::DelayCallBack(Action callBack, float delayTime) {
+    CoDelegator::Instance().StartRoutine(CoDelayCallBack(std::move(callBack), delayTime));
+}
+
+engine::Routine ToolMgr::CoDelayCallBack(Action callBack, float delayTime) {
+    co_await engine::WaitSeconds{delayTime};
+    if (callBack) callBack();
+}
+
+int ToolMgr::Range(int min, int max) const { return engine::Random::Range(min, max); }
+
+int ToolMgr::RangeWithMax(int min, int max) const {
+    if (max == std::numeric_limits<int>::max()) return engine::Random::Range(min - 1, max) + 1;
+    return engine::Random::Range(min, max + 1);
+}
+
+bool ToolMgr::RangeTrueOrFalse() const { return engine::Random::Value() >= 0.5f; }
+
+int ToolMgr::Lerp(int a, int b, float t) const { return LerpInteger(a, b, t); }
+
+std::int64_t ToolMgr::Lerp(std::int64_t a, std::int64_t b, float t) const { return LerpInteger(a, b, t); }
+
+engine::Vec3 ToolMgr::GetRotPos(engine::Vec3 pos, engine::Vec3 center, float angle, bool yAxis) const {
+    const float r = angle * 0.0174532924f;
+    const float c = std::cos(r), s = std::sin(r);
+    const float dx = pos.x - center.x;
+    if (yAxis) {
+        const float dz = pos.z - center.z;
+        return {center.x + dx * c - dz * s, center.y, center.z + dz * c + dx * s};
+    }
+    const float dy = pos.y - center.y;
+    return {center.x + dx * c - dy * s, center.y + dy * c + dx * s, center.z};
+}
+
+void ToolMgr::ActiveAnim(engine::Node* target, float scaleTime, Action action) {
+    if (!target) {
+        engine::Log::Error("ActiveAnim without a target: its callback runs at once");
+        if (action) action();
+        return;
+    }
+    target->SetLocalScale(engine::Vec3::Zero());
+    auto& tweens = engine::TweenManager::Instance();
+    const engine::Vec3 one = engine::Vec3::One();
+    tweens.Sequence()
+        .Append(tweens.LocalScale(target, one * maxMul, scaleTime))
+        .Append(tweens.LocalScale(target, one * backMul, scaleTime))
+        .Append(tweens.LocalScale(target, one, scaleTime))
+        .OnComplete(std::move(action));
+}
+
+void ToolMgr::LocalActiveAnim(engine::Node* target, engine::Vec3 startScale, float scaleTime, Action action,
+                              float mul) {
+    if (!target) {
+        engine::Log::Error("LocalActiveAnim without a target: its callback runs at once");
+        if (action) action();
+        return;
+    }
+    if (!(mul > 0)) {
+        engine::Log::Error("LocalActiveAnim with factor {0}: it pulses by 1 instead", mul);
+        mul = 1;
+    }
+    auto& tweens = engine::TweenManager::Instance();
+    tweens.Sequence()
+        .Append(tweens.LocalScale(target, startScale * mul, scaleTime))
+        .Append(tweens.LocalScale(target, startScale / mul, scaleTime))
+        .Append(tweens.LocalScale(target, startScale, scaleTime))
+        .OnComplete(std::move(action));
+}
