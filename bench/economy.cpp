@@ -1,0 +1,60 @@
+// One catch credited: the Gold setter with its store write and its GoldChange dispatch to three
+// handlers standing in for the top bar, the upgrade panel and the map. Once on the in-memory store and
+// once on a save file (SQLite), committed once per 60 catches as the frame driver would.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/store/Store.h"
+#include "framework/bus/Send.h"
+#include "model/CurrencyMgr.h"
+
+namespace {
+
+// What the three windows do with the balance: read it and compare it with a price.
+struct GoldReader {
+    double price = 0;
+    int affordable = 0;
+    void OnGoldChange(const Args& args) { affordable += std::get<double>(args[0]) >= price; }
+};
+
+void CreditCatches(benchmark::State& state) {
+    GoldReader topBar{0}, panel{150}, map{1e5};
+    for (GoldReader* reader : {&topBar, &panel, &map})
+        Send::RegisterMsg<&GoldReader::OnGoldChange>(SendType::GoldChange, reader);
+    CurrencyMgr& currency = CurrencyMgr::Instance();
+    currency.SetGold(0);
+    int catches = 0;
+    for (auto _ : state) {
+        currency.SetGold(currency.Gold() + 20.0 * 2);
+        if (++catches % 60 == 0) engine::Store::EndFrame();
+    }
+    benchmark::DoNotOptimize(panel.affordable);
+    for (GoldReader* reader : {&topBar, &panel, &map})
+        Send::UnregisterMsg<&GoldReader::OnGoldChange>(SendType::GoldChange, reader);
+}
+
+void BM_CreditCatchMemoryStore(benchmark::State& state) {
+    engine::Store::Use(nullptr);
+    CreditCatches(state);
+}
+BENCHMARK(BM_CreditCatchMemoryStore);
+
+void BM_CreditCatchSaveFile(benchmark::State& state) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("bench-economy-" + std::to_string(getpid()) + ".db");
+    engine::Store::Use(engine::Store::OpenFile(file));
+    CreditCatches(state);
+    engine::Store::Use(nullptr);
+    std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+}
+BENCHMARK(BM_CreditCatchSaveFile);
+
+}  // namespace
+
+BENCHMARK_MAIN();

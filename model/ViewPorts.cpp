@@ -1,0 +1,34 @@
+#include "model/ViewPorts.h"
+
+namespace {
+
+struct NullSynthesisWindow final : SynthesisWindowPort {
+    void SetData(int, int) override {}
+} nullSynthesisWindow;
+struct NullNewTentacleWindow final : NewTentacleWindowPort {
+    void SetData(int, int) override {}
+    void OnWorldChange() override {}
+} nullNewTentacleWindow;
+struct NullMainWindow final : MainWindowPort {
+    void ADUnlockCheck() override {}
+} nullMainWindow;
+struct NullGameState final : GameStatePort {
+    void SwitchToLoading() override {}
+} nullGameState;
+
+SynthesisWindowPort* synthesisWindow = &nullSynthesisWindow;
+NewTentacleWindowPort* newTentacleWindow = &nullNewTentacleWindow;
+MainWindowPort* mainWindow = &nullMainWindow;
+GameStatePort* gameState = &nullGameState;
+
+}  // namespace
+
+SynthesisWindowPort& ViewPorts::SynthesisWindow() { return *synthesisWindow; }
+NewTentacleWindowPort& ViewPorts::NewTentacleWindow() { return *newTentacleWindow; }
+MainWindowPort& ViewPorts::MainWindow() { return *mainWindow; }
+GameStatePort& ViewPorts::GameState() { return *gameState; }
+
+void ViewPorts::UseSynthesisWindow(SynthesisWindowPort* port) { synthesisWindow = port ? port : &nullSynthesisWindow; }
+void ViewPorts::UseNewTentacleWindow(NewTentacleWindowPort* port) { newTentacleWindow = port ? port : &nullNewTentacleWindow; }
+void ViewPorts::UseMainWindow(MainWindowPort* port) { mainWindow = port ? port : &nullMainWindow; }
+void ViewPorts::UseGameState(GameStatePort* port) { gameState = port ? port : &nullGameState; }
