@@ -1,1 +1,68 @@
-int main() { return 0; }
+// The program: reads the command line, picks the save, data and seed, boots one game session and
+// runs it (headless at a fixed step, or in real time until interrupted) and prints the report.
+#include <csignal>
+#include <cstdio>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/Paths.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Loops.h"
+#include "engine/store/Store.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+void OnInterrupt(int) { interrupted = 1; }
+
+std::unique_ptr<engine::KeyValueStore> OpenSave(const CommandLine& options) {
+    const std::filesystem::path file = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
+    if (options.newGame) engine::Store::SetAside(file);
+    return engine::Store::OpenFile(file);
+}
+
+// The window and the offscreen renderer arrive with the renderer; until then both run headless.
+bool CheckPlatform(const CommandLine& options) {
+    if (!options.screenshot.empty()) {
+        engine::Log::Error("--screenshot needs the offscreen renderer, which this build does not have yet");
+        return false;
+    }
+    if (options.autoplay) engine::Log::Warning("--autoplay: the built-in player is not in this build yet");
+    if (!options.headless) engine::Log::Warning("no window in this build yet: playing headless in real time");
+    return true;
+}
+
+void Run(GameSession& session, const CommandLine& options) {
+    if (options.headless) {
+        engine::RunHeadless([&](float step) { session.StepFrame(step); }, options.seconds.value_or(60.0));
+        return;
+    }
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    engine::RunRealTime([&](float step) { session.StepFrame(step); }, options.seconds,
+                        [] { return interrupted != 0; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (!parsed.options) return parsed.exitCode;
+    const CommandLine& options = *parsed.options;
+
+    const std::filesystem::path saveFile = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
+    engine::Log::OpenFile(saveFile.parent_path() / "game.log");
+    if (!CheckPlatform(options)) return 2;
+
+    SessionSetup setup;
+    setup.dataRoot = options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data);
+    setup.store = OpenSave(options);
+    setup.seed = options.seed.value_or(std::random_device{}());
+    GameSession session(std::move(setup));
+    Run(session, options);
+    if (options.report) std::puts(session.Report().dump(2).c_str());
+    return 0;
+}

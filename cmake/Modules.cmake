@@ -1,5 +1,9 @@
 # One static library per source folder: every .cpp below DIR belongs to it.
 set(GAME_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# GCC 12 reports std::string copies at -O3 as overlapping memcpy (a known false positive).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND GAME_WARNINGS -Wno-restrict)
+endif()
 
 function(game_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")

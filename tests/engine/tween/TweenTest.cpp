@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"

@@ -1,0 +1,42 @@
+#include "app/GameSession.h"
+
+#include <cassert>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/store/Store.h"
+#include "framework/startup/ComponentTypes.h"
+#include "framework/startup/GameStateMgr.h"
+#include "framework/startup/Launch.h"
+#include "model/ModelReport.h"
+
+namespace {
+bool booted = false;
+}
+
+GameSession::GameSession(SessionSetup setup) {
+    assert(!booted && "one game session per process: its managers are process-wide");
+    booted = true;
+    engine::Random::Seed(setup.seed);
+    engine::Resources::SetRoot(setup.dataRoot);
+    RegisterComponentTypes();
+    engine::Store::Use(std::move(setup.store));
+    engine::Scene::SetActive(&scene_);
+    scene_.CreateNode("Launch")->AddComponent<Launch>();
+}
+
+GameSession::~GameSession() {
+    engine::Store::EndFrame();
+    engine::Scene::SetActive(nullptr);
+}
+
+nlohmann::json GameSession::Report() const {
+    nlohmann::json report = ReportModel();
+    report["frames"] = engine::Time::frameCount;
+    report["seconds"] = engine::Time::time;
+    report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    return report;
+}

@@ -1,0 +1,20 @@
+#include "engine/platform/FrameDriver.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/store/Store.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+void FrameDriver::StepFrame(float unscaledSeconds) {
+    Time::BeginFrame(unscaledSeconds);
+    scene_.UpdateComponents();
+    RoutineScheduler::Instance().ResumeAll();
+    TweenManager::Instance().Advance(Time::deltaTime, Time::unscaledDeltaTime);
+    scene_.FlushDestroyed();
+    Store::EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// The frame: one StepFrame() advances the whole game by one frame, in a fixed order that the game
+// and its tests rely on. Owned by the program (or the test harness); the native loop calls it in a
+// while loop, a browser from its animation frame, the headless loop with a fixed step.
+#pragma once
+
+namespace engine {
+
+class Scene;
+
+class FrameDriver {
+public:
+    explicit FrameDriver(Scene& scene) : scene_(scene) {}
+
+    // One frame of `unscaledSeconds` of wall time, in this order:
+    //   1. input: pointer events, hit-tested against the UI layers (with the UI module);
+    //   2. physics: fixed steps of 0.02 s of game time (with the physics module);
+    //   3. component updates, in scene order (the start-up component's node comes first);
+    //   4. routines resume;
+    //   5. tweens advance;
+    //   6. animators, particles and bone chains pose their nodes (with the animation module);
+    //   7. render (with the renderer; nothing in headless mode);
+    // then nodes destroyed during the frame are freed and the store commits: a killed process loses
+    // at most this frame.
+    void StepFrame(float unscaledSeconds);
+
+private:
+    Scene& scene_;
+};
+
+}  // namespace engine

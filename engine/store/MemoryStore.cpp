@@ -1,0 +1,22 @@
+#include "engine/store/MemoryStore.h"
+
+namespace engine {
+
+void MemoryStore::SetString(std::string_view key, std::string_view value) {
+    if (const auto it = values_.find(key); it != values_.end()) {
+        // Assigning into the string already there reuses its buffer.
+        if (auto* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+        } else {
+            it->second = std::string(value);
+        }
+        return;
+    }
+    values_.emplace(std::string(key), std::string(value));
+}
+
+void MemoryStore::DeleteKey(std::string_view key) {
+    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// File chores of the save: moving a save and its journal companions aside under a name that is new.
+// Internal to engine/store; Store::SetAside is the public, logging face.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::savefiles {
+
+// Renames `file`, then "<file>-wal" and "<file>-shm" when present, to "<file>.<reason>-<time>" (plus
+// the same suffixes, so the moved file still opens with its journal). nullopt with `problem` set when
+// `file` is missing or a rename fails.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view reason,
+                                               std::string& problem);
+
+}  // namespace engine::savefiles

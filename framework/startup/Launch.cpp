@@ -1,0 +1,66 @@
+#include "framework/startup/Launch.h"
+
+#include <clocale>
+#include <locale>
+
+#include "ads/AdManager.h"
+#include "engine/core/Log.h"
+#include "framework/assets/InstantiateMgr.h"
+#include "framework/routine/CoDelegator.h"
+#include "framework/startup/GameStateMgr.h"
+#include "model/ADTimeMgr.h"
+#include "model/CurrencyMgr.h"
+#include "model/RateMgr.h"
+#include "model/SoundMgr.h"
+#include "model/UpgradeMgr.h"
+#include "model/ViewPorts.h"
+#include "model/WorldMgr.h"
+#include "refdata/RefDataMgr.h"
+
+namespace {
+
+// The model asks for the loading screen (a change of world) through its port.
+class StateSwitcher final : public GameStatePort {
+public:
+    void SwitchToLoading() override { GameStateMgr::Instance().SwitchState(GameState::Loading); }
+};
+
+}  // namespace
+
+void Launch::OnCreate() {
+    engine::Log::Info(" Launch Awake Begin......");
+    engine::Log::Info(" VexaFrameWork Version:0.2.3");
+    // Invariant number text everywhere: '.' as the decimal separator.
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, "C");
+    // Never-sleep and frame synchronisation belong to the windowed platform, which sets them itself.
+    engine::Node* node = GetNode();
+    if (!node->GetComponent<CoDelegator>()) node->AddComponent<CoDelegator>();
+    if (!node->GetComponent<SoundMgr>()) node->AddComponent<SoundMgr>();
+}
+
+void Launch::InitClient() {
+    static StateSwitcher stateSwitcher;
+    ViewPorts::UseGameState(&stateSwitcher);
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    RefDataMgr::Instance().InitBasic();
+    InitLogic();
+}
+
+// Later managers read the earlier ones' state while they initialise, and the order of the handler
+// registrations made here is the order in which the bus calls them.
+void Launch::InitLogic() {
+    AdManager::Init();
+    InstantiateMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    WorldMgr::Instance().Init();
+    UpgradeMgr::Instance().Init();
+    ADTimeMgr::Instance().Init();
+    RateMgr::Instance().InitMsg();
+    isInit = true;
+}
+
+void Launch::OnUpdate() {
+    WorldMgr::Instance().Update();
+    ADTimeMgr::Instance().Update();
+}
