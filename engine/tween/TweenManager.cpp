@@ -96,25 +96,23 @@ Tween TweenManager::Untargeted(const char* what, float duration) {
     return Make(Kind::Wait, nullptr, duration);
 }
 
-Tween TweenManager::Move(Node* node, Vec3 worldTarget, float duration) {
-    if (!node) return Untargeted("Move", duration);
-    const Tween t = Make(Kind::Position, node, duration);
-    slots_[t.index_]->toV = worldTarget;
+Tween TweenManager::VectorTween(Kind kind, const char* what, Node* node, Vec3 target, float duration) {
+    if (!node) return Untargeted(what, duration);
+    const Tween t = Make(kind, node, duration);
+    slots_[t.index_]->toV = target;
     return t;
+}
+
+Tween TweenManager::Move(Node* node, Vec3 worldTarget, float duration) {
+    return VectorTween(Kind::Position, "Move", node, worldTarget, duration);
 }
 
 Tween TweenManager::LocalMove(Node* node, Vec3 localTarget, float duration) {
-    if (!node) return Untargeted("LocalMove", duration);
-    const Tween t = Make(Kind::LocalPosition, node, duration);
-    slots_[t.index_]->toV = localTarget;
-    return t;
+    return VectorTween(Kind::LocalPosition, "LocalMove", node, localTarget, duration);
 }
 
 Tween TweenManager::LocalScale(Node* node, Vec3 target, float duration) {
-    if (!node) return Untargeted("LocalScale", duration);
-    const Tween t = Make(Kind::LocalScale, node, duration);
-    slots_[t.index_]->toV = target;
-    return t;
+    return VectorTween(Kind::LocalScale, "LocalScale", node, target, duration);
 }
 
 Tween TweenManager::LocalRotate(Node* node, Quat target, float duration) {

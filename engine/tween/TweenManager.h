@@ -73,6 +73,7 @@ private:
 
     Tween Make(Kind kind, Node* node, float duration);
     Tween Untargeted(const char* what, float duration);
+    Tween VectorTween(Kind kind, const char* what, Node* node, Vec3 target, float duration);
     Slot* Find(Tween tween) const;
     Slot* FindOpenSequence(Tween sequence) const;
     Tween Place(Tween sequence, Tween tween, Placement placement, float at);

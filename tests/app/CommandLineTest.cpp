@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+ParsedCommandLine Parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "game");
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    const ParsedCommandLine parsed =
+        Parse({"--headless", "--seconds", "90", "--autoplay", "--screenshot", "shot.png", "--at", "12.5", "--save",
+               "my.db", "--seed", "42", "--new-game", "--report", "--data", "."});
+    ASSERT_TRUE(parsed.options);
+    const CommandLine& o = *parsed.options;
+    EXPECT_TRUE(o.headless && o.autoplay && o.newGame && o.report);
+    EXPECT_EQ(o.seconds, 90.0);
+    EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_DOUBLE_EQ(o.at, 12.5);
+    EXPECT_EQ(o.save, "my.db");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.data, ".");
+}
+
+TEST(CommandLineTest, DefaultsLeaveTheChoicesToTheProgram) {
+    const ParsedCommandLine parsed = Parse({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_FALSE(parsed.options->headless);
+    EXPECT_FALSE(parsed.options->seconds);
+    EXPECT_FALSE(parsed.options->seed);
+    EXPECT_TRUE(parsed.options->save.empty());
+}
+
+TEST(CommandLineTest, BadInputStopsWithAnErrorCode) {
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--seconds", "-1"}, {"--seconds", "soon"}, {"--seed", "x"}, {"--data", "/no/such/folder"}, {"--bogus"}}) {
+        const ParsedCommandLine parsed = Parse(words);
+        EXPECT_FALSE(parsed.options) << words[0];
+        EXPECT_NE(parsed.exitCode, 0) << words[0];
+    }
+}
+
+TEST(CommandLineTest, HelpStopsWithSuccess) {
+    const ParsedCommandLine parsed = Parse({"--help"});
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 0);
+}
+
+}  // namespace
