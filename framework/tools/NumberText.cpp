@@ -41,7 +41,7 @@ std::string FormatGeneral(double value, int digits) {
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
     // buf: [-]d.ddddde[+-]XX ; round-tripped through the exponent to pick the notation.
     const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-    if (exponent >= digits || exponent < -5) {
+    if (exponent >= digits || exponent < -4) {
         std::string mantissa(buf, std::strchr(buf, 'e'));
         if (mantissa.find('.') != std::string::npos) {
             while (mantissa.back() == '0') mantissa.pop_back();

@@ -1,6 +1,6 @@
 // Text <-> number for the store and the tables, in the fixed "en-US" style ('.' decimal separator).
 // FormatGeneral writes the shortest general form with up to `digits` significant digits, switching to
-// exponent form ("1.23456789012346E+15", "1E-05") when the exponent is >= digits or < -5.
+// exponent form ("1.23456789012346E+15", "1E-05") when the exponent is >= digits or < -4.
 // ParseDecimal is strict: optional blanks, sign, digits with optional ',' group separators, '.',
 // exponent; nothing else (no NaN, no Infinity, no hex, no trailing text) and only finite results.
 #pragma once

@@ -32,12 +32,10 @@ template <class Int>
 Int LerpInteger(Int a, Int b, float t) {
     if (!(t > 0)) return a;  // NaN too
     if (t >= 1) return b;
-    using U = std::make_unsigned_t<Int>;
-    const bool up = b >= a;
-    const U distance = up ? static_cast<U>(static_cast<U>(b) - static_cast<U>(a))
-                          : static_cast<U>(static_cast<U>(a) - static_cast<U>(b));
-    const U step = static_cast<U>(static_cast<double>(distance) * static_cast<double>(t));
-    return static_cast<Int>(up ? static_cast<U>(static_cast<U>(a) + step) : static_cast<U>(static_cast<U>(a) - step));
+    // The product is a float, as in every amount the game has ever shown; the distance is taken
+    // in double so that it cannot overflow.
+    const float step = static_cast<float>(static_cast<double>(b) - static_cast<double>(a)) * t;
+    return static_cast<Int>(static_cast<double>(a) + std::trunc(static_cast<double>(step)));
 }
 
 }  // namespace

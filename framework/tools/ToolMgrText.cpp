@@ -105,8 +105,9 @@ std::string ToolMgr::GetUnit(int units) const {
 
 std::string ToolMgr::GetTimeDesc(float seconds, bool containZero) const {
     if (seconds == 0 && !containZero) return "--:--";
-    // Clamped so that a runaway timer cannot overflow the integer conversion.
-    const long long t = static_cast<long long>(std::clamp(static_cast<double>(seconds), -1e12, 1e12));
+    // Clamped so that a runaway timer cannot overflow the integer conversion; NaN reads as 0.
+    const double whole = std::isnan(seconds) ? 0.0 : std::clamp(static_cast<double>(seconds), -1e12, 1e12);
+    const long long t = static_cast<long long>(whole);
     const long long h = t / 3600, m = t % 3600 / 60, s = t % 60;
     char buf[48];
     if (t < 3600)

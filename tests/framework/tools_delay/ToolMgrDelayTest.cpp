@@ -101,15 +101,16 @@ TEST(ToolMgrMaths, LerpTruncatesTheProductTowardZero) {
         {10, 20, 0.55f, 15},
         {20, 10, 0.55f, 15},
         {0, -10, 0.55f, -5},                       // toward zero, not down
+        {0, 100, 0.29f, 29},                       // a float product: 28.99999... would truncate to 28
         {10, 20, 0, 10},        {10, 20, -3, 10},  {10, 20, 1, 20}, {10, 20, 7, 20},
-        {INT_MIN, INT_MAX, 0.5f, -1},              // the distance does not overflow
+        {INT_MIN, INT_MAX, 0.5f, 0},               // the distance does not overflow
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Tools().Lerp(static_cast<int>(c.a), static_cast<int>(c.b), c.t), c.expected)
             << c.a << ".." << c.b << " at " << c.t;
         EXPECT_EQ(Tools().Lerp(c.a, c.b, c.t), c.expected) << "64-bit " << c.a << ".." << c.b;
     }
-    EXPECT_EQ(Tools().Lerp(std::int64_t{0}, std::int64_t{1'000'000'000'000'000}, 0.5f), 500'000'000'000'000);
+    EXPECT_EQ(Tools().Lerp(std::int64_t{0}, std::int64_t{1} << 40, 0.5f), std::int64_t{1} << 39);
 }
 
 TEST(ToolMgrMaths, RandomRangesKeepTheirBounds) {

@@ -1,6 +1,8 @@
 // Short amount texts with unit suffixes, clock texts and colour texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "framework/tools/ToolMgr.h"
 #include "refdata/D2TableMgr.h"
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Clock, GetTimeDesc,
                                          ClockCase{5, false, "00:05"}, ClockCase{59.9f, false, "00:59"},
                                          ClockCase{75, false, "01:15"}, ClockCase{3599, false, "59:59"},
                                          ClockCase{3600, false, "01:00:00"}, ClockCase{9000, false, "02:30:00"},
-                                         ClockCase{36000, false, "10:00:00"}));
+                                         ClockCase{36000, false, "10:00:00"},
+                                         ClockCase{NAN, false, "00:00"}));
 
 TEST(ColourText, HexToColorAndBack) {
     const ToolMgr& tool = ToolMgr::Instance();
