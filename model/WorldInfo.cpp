@@ -69,6 +69,11 @@ void WorldInfo::FloorUnlock() {
 void WorldInfo::ADUnlock(int unlockLevel) {
     const auto empty = std::ranges::find_if(floorList, [](const auto& f) { return f->Level() == 0; });
     if (empty == floorList.end()) return;
+    if (unlockLevel < 1 || unlockLevel > (*empty)->maxLevel) {
+        engine::Log::Error("ADUnlock of a tentacle at level {0}: levels run 1 to {1}; nothing unlocked", unlockLevel,
+                           (*empty)->maxLevel);
+        return;
+    }
     (*empty)->SetLevel(unlockLevel - 1);
     (*empty)->FloorUnlock(0);
 }

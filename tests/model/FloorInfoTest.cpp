@@ -69,16 +69,29 @@ TEST_F(FloorInfoTest, NewTentacleIsStoredAnnouncedAndShownHalfASecondLater) {
     bus.Unlisten<SendType::OnFloorNumChange>();
 }
 
-// The step of a new tentacle is computed with the slot's old weight, before Fresh() updates it.
+// The step of a new tentacle is computed with the slot's old weight, before Fresh() updates it. The
+// Add path refreshes the step once more afterwards; the ad unlock does not, so its step lags.
 TEST_F(FloorInfoTest, NewTentacleEntersTheStepWithItsPreviousWeight) {
-    SetLevelTable({{1, 0}, {2, 10}});
-    Seed(1, {1});
-    Boot();
-    ASSERT_EQ(World().step, 1);  // weight 5
-    Floor(2).FloorUnlock(0);
-    EXPECT_EQ(World().step, 1);  // slot 2 still had weight 0
-    World().FreshStep();
-    EXPECT_EQ(World().step, 2);
+    const struct {
+        const char* path;
+        void (*unlock)(WorldInfo&);
+        int step;
+    } cases[] = {
+        {"slot", [](WorldInfo& w) { w.GetFloor(2)->FloorUnlock(0); }, 1},
+        {"Add", [](WorldInfo& w) { w.FloorUnlock(); }, 2},
+        {"ad unlock", [](WorldInfo& w) { w.ADUnlock(2); }, 1},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SetLevelTable({{1, 0}, {2, 10}});
+        Seed(1, {1});
+        Boot();
+        ASSERT_EQ(World().step, 1);  // weight 5
+        c.unlock(World());
+        EXPECT_EQ(World().step, c.step) << c.path;  // slot 2 entered with weight 0
+        World().FreshStep();
+        EXPECT_EQ(World().step, 2) << c.path;
+    }
 }
 
 TEST_F(FloorInfoTest, TwoReportsOfOneMergeRaiseTheLevelOnce) {
@@ -105,6 +118,10 @@ TEST_F(FloorInfoTest, MergedAwaySlotIsStoredEmptyAndKeepsItsOldWeight) {
     EXPECT_FALSE(LocalSave::GetBool(SaveKeys::Floor(1, 1, SaveKeys::UNLOCK), true));
     EXPECT_EQ(Floor(1).weight, 10);
     EXPECT_EQ(Floor(1).productTime(), 2.0f);
+    // Sums over slots skip the empty one, whatever it kept.
+    World().FreshPerSecondIncome();
+    EXPECT_EQ(World().FloorsPerSecondIncome(), 0);
+    EXPECT_EQ(World().GetMaxLevel(), -1);
 }
 
 // Keys a damaged or hand-edited save may hold: each is repaired to the nearest state the game could

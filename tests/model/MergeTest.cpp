@@ -66,6 +66,17 @@ TEST_F(MergeTest, FourEqualTentaclesMergeTheFirstThreeAndLeaveTheFourth) {
     EXPECT_FALSE(Floor(4).isOnMerge);
 }
 
+// The merge itself does not skip slots still marked from a merge: the group is the first three.
+TEST_F(MergeTest, MergeGroupIgnoresTheMergingFlagThatCanMergeHonours) {
+    Seed(1, {1, 1, 1, 1});
+    Boot();
+    Floor(1).isOnMerge = true;
+    ASSERT_TRUE(World().CanMerge());
+    World().Merge();
+    EXPECT_EQ(World().mergeOnFloorID, 1);
+    EXPECT_EQ(Levels()[3], 1);
+}
+
 // The raise of the kept slot is stored when Merge returns: a process that ends before the views
 // finish keeps the merged tentacle instead of losing two.
 TEST_F(MergeTest, StoreHoldsTheMergedTentacleAsSoonAsMergeReturns) {

@@ -84,6 +84,17 @@ TEST_F(WorldTest, AdUnlockGivesTheFirstEmptySlotTheAskedLevel) {
     EXPECT_EQ(World().GetMaxLevel(), 4);
 }
 
+TEST_F(WorldTest, AdUnlockOfALevelOutsideOneToEightUnlocksNothing) {
+    Seed(1, {5});
+    Boot();
+    engine::LogCapture log;
+    for (const int level : {0, 9, -3}) {
+        World().ADUnlock(level);
+        EXPECT_EQ(Floor(2).Level(), 0) << level;
+    }
+    EXPECT_EQ(log.Count("nothing unlocked"), 3);
+}
+
 TEST_F(WorldTest, FullWorldIgnoresAddAndAdUnlock) {
     Seed(1, std::initializer_list<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     Boot();
