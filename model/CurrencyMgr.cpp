@@ -65,7 +65,8 @@ void CurrencyMgr::SetGold(double value) {
     }
     m_gold = value;
     LocalSave::SetDouble(SaveKeys::GOLD, value);
-    Send::SendMsg(SendType::GoldChange, {Arg{value}});
+    goldChangeArgs_[0] = Arg{value};
+    Send::SendMsg(SendType::GoldChange, goldChangeArgs_);
 }
 
 // nearbyint rounds in the default mode, to nearest with halves to even (2.5 -> 2, 3.5 -> 4).

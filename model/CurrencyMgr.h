@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "framework/bus/Args.h"
 #include "framework/singleton/Singleton.h"
 
 class CurrencyMgr : public Singleton<CurrencyMgr> {
@@ -32,5 +33,6 @@ private:
     static double LoadDiamond();
 
     double m_gold = 0;
+    Args goldChangeArgs_{Arg{0.0}};  // reused: a catch every frame must not allocate
     double m_diamond = 0;
 };

@@ -36,7 +36,9 @@ std::optional<int> LocalSave::TryGetInt(std::string_view key) { return Current()
 std::optional<float> LocalSave::TryGetFloat(std::string_view key) { return Current().FindFloat(key); }
 std::optional<std::string> LocalSave::TryGetString(std::string_view key) { return Current().FindString(key); }
 
-void LocalSave::SetDouble(std::string_view key, double value) { SetString(key, FormatGeneral(value, 15)); }
+void LocalSave::SetDouble(std::string_view key, double value) {
+    SetString(key, FormatGeneralText(value, 15).View());
+}
 
 std::optional<double> LocalSave::TryGetDouble(std::string_view key) {
     const auto text = TryGetString(key);

@@ -31,33 +31,44 @@ bool StripGroups(std::string_view digits, std::string& out) {
     return true;
 }
 
+// "1.500" -> "1.5", "2.000" -> "2"; text without a '.' stays as it is.
+std::string_view WithoutTrailingZeros(std::string_view text) {
+    if (text.find('.') == std::string_view::npos) return text;
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
-std::string FormatGeneral(double value, int digits) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return "0";
-    char buf[64];
+NumberText FormatGeneralText(double value, int digits) {
+    NumberText out;
+    const auto put = [&out](std::string_view text) {
+        const std::size_t n = std::min(text.size(), sizeof out.chars - out.length);
+        std::memcpy(out.chars + out.length, text.data(), n);
+        out.length += n;
+    };
+    if (std::isnan(value)) return put("NaN"), out;
+    if (std::isinf(value)) return put(value > 0 ? "Infinity" : "-Infinity"), out;
+    if (value == 0) return put("0"), out;
+    char buf[sizeof out.chars];
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
-    // buf: [-]d.ddddde[+-]XX ; round-tripped through the exponent to pick the notation.
-    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    // buf: [-]d.ddddde[+-]XX ; its exponent picks the notation.
+    const char* e = std::strchr(buf, 'e');
+    const int exponent = std::atoi(e + 1);
     if (exponent >= digits || exponent < -4) {
-        std::string mantissa(buf, std::strchr(buf, 'e'));
-        if (mantissa.find('.') != std::string::npos) {
-            while (mantissa.back() == '0') mantissa.pop_back();
-            if (mantissa.back() == '.') mantissa.pop_back();
-        }
-        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        return mantissa + buf;
+        put(WithoutTrailingZeros({buf, static_cast<std::size_t>(e - buf)}));
+        char suffix[8];
+        const int n = std::snprintf(suffix, sizeof suffix, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        put({suffix, static_cast<std::size_t>(n)});
+        return out;
     }
-    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), value);
-    std::string fixed(buf);
-    if (fixed.find('.') != std::string::npos) {
-        while (fixed.back() == '0') fixed.pop_back();
-        if (fixed.back() == '.') fixed.pop_back();
-    }
-    return fixed;
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), value);
+    put(WithoutTrailingZeros({buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1))}));
+    return out;
 }
+
+std::string FormatGeneral(double value, int digits) { return std::string(FormatGeneralText(value, digits).View()); }
 
 std::optional<double> ParseDecimal(std::string_view text) {
     std::string_view s = Trim(text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/CurrencyMgr.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/GameHarness.h"
 
@@ -11,6 +12,21 @@ TEST(FrameAllocationTest, SteadyFramesOfTheWholeGameAllocateNothing) {
     game.RunSeconds(2);
     const std::size_t before = testalloc::Count();
     game.Step(70 * 60);  // seventy seconds: the once-a-minute offers come round too
+    EXPECT_EQ(testalloc::Count() - before, 0u);
+}
+
+// A catch credits gold: the balance is stored as text and announced on the bus, every frame.
+TEST(FrameAllocationTest, CreditingACatchEveryFrameAllocatesNothing) {
+    GameHarness game;
+    game.Step(2);
+    CurrencyMgr& currency = CurrencyMgr::Instance();
+    currency.AddCash(1e15 / 3);  // a long balance: its text does not fit a short string
+    game.Step();
+    const std::size_t before = testalloc::Count();
+    for (int frame = 0; frame < 600; ++frame) {
+        currency.AddCash(12345.678);
+        game.Step();
+    }
     EXPECT_EQ(testalloc::Count() - before, 0u);
 }
 
