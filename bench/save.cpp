@@ -1,6 +1,7 @@
 // Setting "Gold" through LocalSave on the SQLite save, with the end-of-frame commit, against one SQLite
-// autocommit per set. Target: under 2 us per set on average. Runs of 1, 10 and 100 sets per frame; the
-// "autocommit/frame" counter is how many times slower the same sets are when each is its own commit.
+// autocommit per set. The headline is one set every frame: under 2 us per set on average, wall time,
+// the journal's folds into SQLite (and their syncs) included. Runs of 10 and 100 sets per frame follow;
+// the "autocommit/frame" counter is how many times slower the same sets are when each is its own commit.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -76,8 +77,7 @@ double SecondsFor(long long iterations, F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_GoldSetsPerFrame(benchmark::State& state) {
-    const int setsPerFrame = static_cast<int>(state.range(0));
+void GoldSetsPerFrame(benchmark::State& state, int setsPerFrame) {
     const TempDir dir;
     const auto texts = GoldTexts();
     engine::Store::Use(engine::SqliteStore::Open(dir.path / "save.db"));
@@ -99,7 +99,13 @@ void BM_GoldSetsPerFrame(benchmark::State& state) {
     state.counters["autocommit/frame"] = single / framed;
     engine::Store::Use(nullptr);
 }
-BENCHMARK(BM_GoldSetsPerFrame)->Arg(1)->Arg(10)->Arg(100);
+
+// Enough frames to take in dozens of folds, so their syncs weigh in as they do in play.
+void BM_GoldSetEveryFrame(benchmark::State& state) { GoldSetsPerFrame(state, 1); }
+BENCHMARK(BM_GoldSetEveryFrame)->UseRealTime()->MinTime(2.0);
+
+void BM_GoldSetsPerFrame(benchmark::State& state) { GoldSetsPerFrame(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_GoldSetsPerFrame)->UseRealTime()->Arg(10)->Arg(100);
 
 void BM_GoldSetAutocommit(benchmark::State& state) {
     const TempDir dir;

@@ -10,7 +10,7 @@ namespace engine::savefiles {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::array<std::string_view, 2> kCompanions{"-wal", "-shm"};
+constexpr std::array<std::string_view, 3> kCompanions{"-wal", "-shm", ".frames"};
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return fs::path(file.string() + std::string(suffix));

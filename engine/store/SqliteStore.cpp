@@ -9,6 +9,8 @@
 #include <optional>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/store/SaveFiles.h"
 
@@ -22,6 +24,7 @@ struct Opened {
     sqlite3* db = nullptr;
     Fault fault = Fault::None;
     std::string problem;
+    bool fresh = false;  // the file held no save yet
 };
 
 Fault Classify(int code) {
@@ -37,7 +40,7 @@ Fault Classify(int code) {
 
 Opened Fail(sqlite3* db, Fault fault, std::string problem) {
     sqlite3_close_v2(db);
-    return {nullptr, fault, std::move(problem)};
+    return {nullptr, fault, std::move(problem), false};
 }
 
 Opened FailWith(sqlite3* db, int code) {
@@ -83,7 +86,7 @@ Opened CheckAccess(const fs::path& file) {
 }
 
 // A database of some other program, or a save table of another shape: not ours to write into.
-std::optional<std::string> ForeignSchema(sqlite3* db) {
+std::optional<std::string> ForeignSchema(sqlite3* db, bool& fresh) {
     std::string tables;
     std::string saveTables;
     // A query that fails here fails again in the steps after, which report it.
@@ -92,7 +95,8 @@ std::optional<std::string> ForeignSchema(sqlite3* db) {
         return std::nullopt;
     }
     if (saveTables == "0") {
-        if (tables == "0") return std::nullopt;  // a new file
+        fresh = tables == "0";
+        if (fresh) return std::nullopt;
         return "it is a database of another program";
     }
     sqlite3_stmt* probe = nullptr;
@@ -111,17 +115,18 @@ Opened TryOpen(const fs::path& file) {
     std::string check;
     if ((code = Exec(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return FailWith(db, code);
     if (check != "ok") return Fail(db, Fault::Damaged, "integrity check: " + check);
-    if (const auto foreign = ForeignSchema(db)) return Fail(db, Fault::Damaged, *foreign);
-    // One game owns its save: the exclusive lock keeps a second copy out and halves the cost of a
-    // commit (no shared-memory index). NORMAL is safe in WAL mode against a killed process; only a
-    // power cut may drop the last frames.
+    bool fresh = false;
+    if (const auto foreign = ForeignSchema(db, fresh)) return Fail(db, Fault::Damaged, *foreign);
+    // One game owns its save: the exclusive lock keeps a second copy out (and away from the frame
+    // journal) and spares the shared-memory index. FULL syncs each fold before the frame journal is
+    // emptied; folds come every few seconds, so the sync is no per-frame cost.
     if ((code = Exec(db, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return FailWith(db, code);
     if ((code = Exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return FailWith(db, code);
-    if ((code = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return FailWith(db, code);
+    if ((code = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return FailWith(db, code);
     // No declared type on value: SQLite keeps each value's own type (integer, real, text).
     code = Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
     if (code != SQLITE_OK) return FailWith(db, code);
-    return {db, Fault::None, {}};
+    return {db, Fault::None, {}, fresh};
 }
 
 void CreateFolder(const fs::path& file) {
@@ -137,6 +142,11 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
     sqlite3_bind_text(statement, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+std::string_view ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column))};
+}
+
 // Leaves a statement ready for its next use however the caller's scope ends.
 struct ResetOnExit {
     sqlite3_stmt* statement;
@@ -144,6 +154,12 @@ struct ResetOnExit {
         if (statement) sqlite3_reset(statement);
     }
 };
+
+// Folds come after this many journalled frames (30 s at 60 fps, about when the kernel writes the
+// journal's pages back anyway) or this many journal bytes; each costs one sync of SQLite's journal.
+constexpr int kFoldFrames = 1800;
+constexpr std::uint64_t kFoldBytes = 64 * 1024;
+constexpr std::size_t kExpectedChanges = 64;  // per frame and per fold, reserved up front
 
 }  // namespace
 
@@ -155,9 +171,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
         Opened opened = TryOpen(file);
         if (opened.fault == Fault::None) {
             std::unique_ptr<SqliteStore> store(new SqliteStore(opened.db, file));
-            if (store->Prepare()) return store;
+            if (store->Prepare() && store->Load()) {
+                store->OpenJournal(opened.fresh);
+                return store;
+            }
             opened = {nullptr, Fault::Unwritable,
-                      std::string("preparing the save: ") + sqlite3_errmsg(store->db_)};
+                      std::string("preparing the save: ") + sqlite3_errmsg(store->db_), false};
         }
         if (opened.fault == Fault::Unwritable || attempt > 0) {
             Log::Error("Save file {0} cannot be written ({1}); this run keeps its progress in memory only",
@@ -179,16 +198,25 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
     return nullptr;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
+SqliteStore::SqliteStore(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)), foldAtBytes_(kFoldBytes) {
+    frame_.reserve(kExpectedChanges);
+    fold_.reserve(kExpectedChanges);
+}
 
 SqliteStore::~SqliteStore() {
     Commit();
-    select_.reset();
+    const bool folded = (fold_.empty() && !foldClears_ && journal_.Size() == 0) || Fold();
+    if (folded && journal_.IsOpen()) {
+        journal_.Close();
+        std::error_code ec;
+        fs::remove(FrameJournal::PathFor(file_), ec);  // an empty journal is only clutter
+    }
     upsert_.reset();
     delete_.reset();
     deleteAll_.reset();
     begin_.reset();
     commit_.reset();
+    rollback_.reset();
     sqlite3_close_v2(db_);
 }
 
@@ -199,22 +227,260 @@ SqliteStore::Statement SqliteStore::PrepareOne(const char* sql) const {
 }
 
 bool SqliteStore::Prepare() {
-    select_ = PrepareOne("SELECT value FROM kv WHERE key = ?1");
     upsert_ = PrepareOne(
         "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
         "excluded.value");
     delete_ = PrepareOne("DELETE FROM kv WHERE key = ?1");
     deleteAll_ = PrepareOne("DELETE FROM kv");
-    begin_ = PrepareOne("BEGIN");
+    begin_ = PrepareOne("BEGIN IMMEDIATE");
     commit_ = PrepareOne("COMMIT");
-    return select_ && upsert_ && delete_ && deleteAll_ && begin_ && commit_;
+    rollback_ = PrepareOne("ROLLBACK");
+    return upsert_ && delete_ && deleteAll_ && begin_ && commit_ && rollback_;
+}
+
+bool SqliteStore::Load() {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &rows, nullptr) != SQLITE_OK) return false;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+        Value value = Unreadable{};
+        switch (sqlite3_column_type(rows, 1)) {
+            case SQLITE_INTEGER:
+                if (const sqlite3_int64 number = sqlite3_column_int64(rows, 1);
+                    number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+                    value = static_cast<int>(number);
+                break;
+            case SQLITE_FLOAT:
+                value = static_cast<float>(sqlite3_column_double(rows, 1));
+                break;
+            case SQLITE_TEXT:
+                value = std::string(ColumnText(rows, 1));
+                break;
+            default:
+                break;
+        }
+        entries_.insert_or_assign(std::string(ColumnText(rows, 0)), Entry{std::move(value)});
+    }
+    sqlite3_finalize(rows);
+    std::string generation;
+    if (code != SQLITE_DONE || Exec(db_, "PRAGMA user_version", &generation) != SQLITE_OK) return false;
+    generation_ = static_cast<std::uint32_t>(std::stoll(generation));
+    return true;
+}
+
+void SqliteStore::OpenJournal(bool freshSave) {
+    const fs::path path = FrameJournal::PathFor(file_);
+    std::error_code ec;
+    if (freshSave && fs::exists(path, ec)) {
+        // Frames of a save that is gone (deleted by hand) must not seep into the new one.
+        std::string problem;
+        if (const auto aside = savefiles::MoveAside(path, "orphan", problem)) {
+            Log::Warning("Save journal {0} has no save file of its own; kept it as {1}", path.string(),
+                         aside->string());
+        } else {
+            Log::Error("Save journal {0} has no save file of its own and cannot be moved aside ({1}); "
+                       "every frame goes straight into the save file",
+                       path.string(), problem);
+            return;
+        }
+    }
+    const FrameJournal::Replay replay = FrameJournal::Read(path, generation_, *this);
+    FrameJournal::ReportIgnoredTail(path, replay);
+    std::string problem;
+    if (!journal_.Open(path, replay.goodBytes, problem)) {
+        Log::Error("Save journal {0} cannot be opened ({1}); every frame goes straight into the save file",
+                   path.string(), problem);
+    }
+    // A new generation even for a journal of nothing usable: bytes cut off now could come back after
+    // a power cut, and must not count then.
+    if (replay.fileBytes > 0) Fold();
+    ForgetFrame();
+}
+
+template <class T>
+std::optional<T> SqliteStore::Find(std::string_view key) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    const T* value = std::get_if<T>(&it->second.value);
+    return value ? std::optional<T>(*value) : std::nullopt;
+}
+
+std::optional<int> SqliteStore::FindInt(std::string_view key) const { return Find<int>(key); }
+std::optional<float> SqliteStore::FindFloat(std::string_view key) const { return Find<float>(key); }
+std::optional<std::string> SqliteStore::FindString(std::string_view key) const {
+    return Find<std::string>(key);
+}
+
+bool SqliteStore::HasKey(std::string_view key) const {
+    const auto it = entries_.find(key);
+    return it != entries_.end() && !std::holds_alternative<Deleted>(it->second.value);
+}
+
+void SqliteStore::MarkChanged(Entries::iterator entry) {
+    if (!entry->second.inFrame) {
+        entry->second.inFrame = true;
+        frame_.push_back(entry);
+    }
+    if (!entry->second.inFold) {
+        entry->second.inFold = true;
+        fold_.push_back(entry);
+    }
+}
+
+SqliteStore::Entry& SqliteStore::Slot(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
+    MarkChanged(it);
+    return it->second;
+}
+
+void SqliteStore::SetInt(std::string_view key, int value) { Slot(key).value = value; }
+
+void SqliteStore::SetFloat(std::string_view key, float value) { Slot(key).value = value; }
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    Value& slot = Slot(key).value;
+    // Assigning into the string already there reuses its buffer: no allocation per frame.
+    if (auto* text = std::get_if<std::string>(&slot)) {
+        text->assign(value);
+    } else {
+        slot.emplace<std::string>(value);
+    }
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || std::holds_alternative<Deleted>(it->second.value)) return;
+    it->second.value = Deleted{};
+    MarkChanged(it);
+}
+
+void SqliteStore::DeleteAll() {
+    entries_.clear();
+    frame_.clear();
+    fold_.clear();
+    frameClears_ = foldClears_ = true;
+}
+
+void SqliteStore::Commit() {
+    if (frame_.empty() && !frameClears_) return;
+    if (FoldDue() && Fold()) return;
+    if (AppendFrame()) {
+        ForgetFrame();
+        return;
+    }
+    if (!Fold()) ForgetFrame();  // the changes stay listed for the next fold
+}
+
+bool SqliteStore::FoldDue() const {
+    // After DeleteAll() the journal's records are all moot: a fold empties it at once.
+    return !journal_.IsOpen() || frameClears_ || framesSinceFold_ >= kFoldFrames ||
+           journal_.Size() >= foldAtBytes_;
+}
+
+bool SqliteStore::AppendFrame() {
+    if (!journal_.IsOpen()) return false;
+    journal_.Begin(generation_);
+    if (frameClears_) journal_.AddClear();
+    for (const auto it : frame_) {
+        const auto& [key, entry] = *it;
+        if (const auto* number = std::get_if<int>(&entry.value)) {
+            journal_.AddInt(key, *number);
+        } else if (const auto* real = std::get_if<float>(&entry.value)) {
+            journal_.AddFloat(key, *real);
+        } else if (const auto* text = std::get_if<std::string>(&entry.value)) {
+            journal_.AddString(key, *text);
+        } else {
+            journal_.AddDelete(key);
+        }
+    }
+    if (!journal_.Append()) {
+        ReportJournal(std::strerror(errno));
+        return false;
+    }
+    journalFailing_ = false;
+    ++framesSinceFold_;
+    return true;
+}
+
+bool SqliteStore::Fold() {
+    framesSinceFold_ = 0;
+    if (!WriteFold()) {
+        if (!sqlite3_get_autocommit(db_)) Run(rollback_.get(), "rolling back");
+        foldAtBytes_ = journal_.Size() + kFoldBytes;  // retried a few seconds on
+        return false;
+    }
+    ++generation_;
+    sqlFailing_ = false;
+    ForgetFold();
+    foldAtBytes_ = kFoldBytes;
+    // Records of the old generation no longer count, but new ones must not follow them.
+    if (journal_.IsOpen() && !journal_.Truncate()) {
+        ReportJournal(std::strerror(errno));
+        journal_.Close();
+    }
+    return true;
+}
+
+bool SqliteStore::WriteEntry(const std::string& key, const Value& value) {
+    sqlite3_stmt* statement = upsert_.get();
+    if (const auto* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(statement, 2, *number);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        sqlite3_bind_double(statement, 2, static_cast<double>(*real));
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+    } else if (std::holds_alternative<Deleted>(value)) {
+        statement = delete_.get();
+    } else {
+        return true;  // an unreadable value is never changed, so never written
+    }
+    BindKey(statement, key);
+    return Run(statement, "writing a key");
+}
+
+bool SqliteStore::WriteFold() {
+    if (!Run(begin_.get(), "starting a transaction")) return false;
+    if (foldClears_ && !Run(deleteAll_.get(), "deleting every key")) return false;
+    for (const auto it : fold_)
+        if (!WriteEntry(it->first, it->second.value)) return false;
+    // The generation moves with the data it covers, in the same transaction.
+    const std::string setGeneration = fmt::format("PRAGMA user_version = {0}", generation_ + 1);
+    if (const int code = Exec(db_, setGeneration.c_str()); code != SQLITE_OK) {
+        Report("marking the save's generation", code);
+        return false;
+    }
+    return Run(commit_.get(), "committing the save");
+}
+
+void SqliteStore::ForgetFold() {
+    for (const auto it : fold_) {
+        it->second.inFrame = it->second.inFold = false;
+        if (std::holds_alternative<Deleted>(it->second.value)) entries_.erase(it);
+    }
+    fold_.clear();
+    frame_.clear();  // always a part of fold_
+    foldClears_ = frameClears_ = false;
+}
+
+void SqliteStore::ForgetFrame() {
+    for (const auto it : frame_) it->second.inFrame = false;
+    frame_.clear();
+    frameClears_ = false;
 }
 
 void SqliteStore::Report(const char* action, int code) const {
-    if (failing_) return;
-    failing_ = true;
+    if (sqlFailing_) return;
+    sqlFailing_ = true;
     Log::Error("Save file {0}: {1} failed ({2}: {3})", file_.string(), action, sqlite3_errstr(code),
                sqlite3_errmsg(db_));
+}
+
+void SqliteStore::ReportJournal(const char* problem) {
+    if (journalFailing_) return;
+    journalFailing_ = true;
+    Log::Error("Save journal {0} cannot be written ({1}); frames go straight into the save file",
+               FrameJournal::PathFor(file_).string(), problem);
 }
 
 bool SqliteStore::Run(sqlite3_stmt* statement, const char* action) const {
@@ -223,82 +489,6 @@ bool SqliteStore::Run(sqlite3_stmt* statement, const char* action) const {
     if (code == SQLITE_DONE) return true;
     Report(action, code);
     return false;
-}
-
-sqlite3_stmt* SqliteStore::Select(std::string_view key) const {
-    sqlite3_stmt* statement = select_.get();
-    BindKey(statement, key);
-    const int code = sqlite3_step(statement);
-    if (code == SQLITE_ROW) return statement;
-    if (code != SQLITE_DONE) Report("reading a key", code);
-    sqlite3_reset(statement);
-    return nullptr;
-}
-
-std::optional<int> SqliteStore::FindInt(std::string_view key) const {
-    const ResetOnExit reset{Select(key)};
-    if (!reset.statement || sqlite3_column_type(reset.statement, 0) != SQLITE_INTEGER) return std::nullopt;
-    const sqlite3_int64 value = sqlite3_column_int64(reset.statement, 0);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-std::optional<float> SqliteStore::FindFloat(std::string_view key) const {
-    const ResetOnExit reset{Select(key)};
-    if (!reset.statement || sqlite3_column_type(reset.statement, 0) != SQLITE_FLOAT) return std::nullopt;
-    return static_cast<float>(sqlite3_column_double(reset.statement, 0));
-}
-
-std::optional<std::string> SqliteStore::FindString(std::string_view key) const {
-    const ResetOnExit reset{Select(key)};
-    if (!reset.statement || sqlite3_column_type(reset.statement, 0) != SQLITE_TEXT) return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(reset.statement, 0));
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(reset.statement, 0)));
-}
-
-bool SqliteStore::HasKey(std::string_view key) const {
-    const ResetOnExit reset{Select(key)};
-    return reset.statement != nullptr;
-}
-
-void SqliteStore::BeginFrameTransaction() {
-    if (sqlite3_get_autocommit(db_)) Run(begin_.get(), "starting a transaction");
-}
-
-void SqliteStore::Write(sqlite3_stmt* statement, const char* action) {
-    BeginFrameTransaction();
-    Run(statement, action);
-}
-
-void SqliteStore::SetInt(std::string_view key, int value) {
-    BindKey(upsert_.get(), key);
-    sqlite3_bind_int(upsert_.get(), 2, value);
-    Write(upsert_.get(), "writing a key");
-}
-
-void SqliteStore::SetFloat(std::string_view key, float value) {
-    BindKey(upsert_.get(), key);
-    sqlite3_bind_double(upsert_.get(), 2, static_cast<double>(value));
-    Write(upsert_.get(), "writing a key");
-}
-
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    BindKey(upsert_.get(), key);
-    sqlite3_bind_text(upsert_.get(), 2, TextOf(value), static_cast<int>(value.size()), SQLITE_STATIC);
-    Write(upsert_.get(), "writing a key");
-}
-
-void SqliteStore::DeleteKey(std::string_view key) {
-    BindKey(delete_.get(), key);
-    Write(delete_.get(), "deleting a key");
-}
-
-void SqliteStore::DeleteAll() { Write(deleteAll_.get(), "deleting every key"); }
-
-void SqliteStore::Commit() {
-    if (sqlite3_get_autocommit(db_)) return;
-    if (Run(commit_.get(), "committing the frame")) failing_ = false;
 }
 
 }  // namespace engine

@@ -1,11 +1,21 @@
-// SqliteStore: the KeyValueStore on a SQLite file (WAL journal), the desktop save. Sets go into one open
-// transaction that Commit() ends, so a frame's changes land together and a killed process loses at most
-// the frame under way, never the file. Owned by Store (see Store.h); main thread only.
+// SqliteStore: the KeyValueStore on a SQLite file (WAL journal), the desktop save. The whole save is held
+// in memory; Commit() appends the frame's changes as one record to the frame journal beside the file
+// ("<save>.frames", see FrameJournal.h), and every few seconds, on DeleteAll and on close the journal is
+// folded into SQLite in one synced transaction and emptied. Opening replays the journal, so a killed
+// process loses at most the frame under way and a power cut at most the last frames, never the file.
+// Owned by Store (see Store.h); main thread only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
+#include "engine/store/FrameJournal.h"
 #include "engine/store/KeyValueStore.h"
 
 struct sqlite3;
@@ -19,7 +29,7 @@ public:
     // damaged or cannot be read is logged, set aside as "<name>.damaged-<time>" and replaced by a
     // fresh one. nullptr (logged) when the file or its folder cannot be written.
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
-    ~SqliteStore() override;  // commits, then closes (folding the journal back into the file)
+    ~SqliteStore() override;  // commits, folds the journals back into the file, then closes
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
@@ -44,19 +54,50 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
+    struct Deleted {};     // removed since the last fold; erased from memory by the fold
+    struct Unreadable {};  // a value in the file of no type we read (hand-edited); kept as it is
+    using Value = std::variant<Deleted, Unreadable, int, float, std::string>;
+    struct Entry {
+        Value value;
+        bool inFrame = false;  // listed in frame_
+        bool inFold = false;   // listed in fold_
+    };
+    using Entries = std::map<std::string, Entry, std::less<>>;
+
     SqliteStore(sqlite3* db, std::filesystem::path file);
     bool Prepare();
     Statement PrepareOne(const char* sql) const;
-    sqlite3_stmt* Select(std::string_view key) const;  // stepped to its row, or nullptr; reset by caller
-    void Write(sqlite3_stmt* statement, const char* action);
-    void BeginFrameTransaction();
+    bool Load();
+    void OpenJournal(bool freshSave);
+    template <class T>
+    std::optional<T> Find(std::string_view key) const;
+    Entry& Slot(std::string_view key);  // the entry of `key`, created when missing, marked changed
+    void MarkChanged(Entries::iterator entry);
+    bool FoldDue() const;
+    bool AppendFrame();
+    bool Fold();  // one transaction with everything since the last fold, then an empty journal
+    bool WriteFold();
+    bool WriteEntry(const std::string& key, const Value& value);
+    void ForgetFold();
+    void ForgetFrame();
     bool Run(sqlite3_stmt* statement, const char* action) const;
     void Report(const char* action, int code) const;
+    void ReportJournal(const char* problem);
 
     sqlite3* db_;
     std::filesystem::path file_;
-    Statement select_, upsert_, delete_, deleteAll_, begin_, commit_;
-    mutable bool failing_ = false;  // an error is logged once until a commit succeeds again
+    Statement upsert_, delete_, deleteAll_, begin_, commit_, rollback_;
+    Entries entries_;
+    std::vector<Entries::iterator> frame_;  // changed since the last Commit(); capacity kept
+    std::vector<Entries::iterator> fold_;   // changed since the last fold; capacity kept
+    bool frameClears_ = false;              // DeleteAll() since the last Commit()
+    bool foldClears_ = false;               // DeleteAll() since the last fold
+    FrameJournal journal_;                  // closed when the file cannot be opened: every frame folds
+    std::uint32_t generation_ = 0;          // of the file (its user_version) and of journal records
+    int framesSinceFold_ = 0;
+    std::uint64_t foldAtBytes_;             // journal size that makes the next fold due
+    mutable bool sqlFailing_ = false;       // an error is logged once until a fold succeeds again
+    bool journalFailing_ = false;           // the same until an append succeeds again
 };
 
 }  // namespace engine

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/FrameJournal.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SaveFiles.h"
 #include "engine/store/SqliteStore.h"
@@ -57,8 +59,20 @@ void CopyRow(sqlite3_stmt* row, MemoryStore& into) {
     }
 }
 
+// The frames journalled since the last fold, on top of the file's rows; the journal is only read.
+void ReplayFrames(sqlite3* db, const fs::path& file, MemoryStore& into) {
+    sqlite3_stmt* version = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
+        sqlite3_step(version) == SQLITE_ROW) {
+        const auto generation = static_cast<std::uint32_t>(sqlite3_column_int64(version, 0));
+        const fs::path journal = FrameJournal::PathFor(file);
+        FrameJournal::ReportIgnoredTail(journal, FrameJournal::Read(journal, generation, into));
+    }
+    sqlite3_finalize(version);
+}
+
 // Reads what it can of a save that cannot be written; immutable, so nothing is created beside it.
-// A journal that was never folded back into the file is not seen.
+// SQLite's own journal is not seen when it was never folded back into the file (immutable).
 std::unique_ptr<MemoryStore> ReadSnapshot(const fs::path& file) {
     auto snapshot = std::make_unique<MemoryStore>();
     std::error_code ec;
@@ -69,6 +83,7 @@ std::unique_ptr<MemoryStore> ReadSnapshot(const fs::path& file) {
     if (sqlite3_open_v2(FileUri(file).c_str(), &db, flags, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &rows, nullptr) == SQLITE_OK) {
         while (sqlite3_step(rows) == SQLITE_ROW) CopyRow(rows, *snapshot);
+        ReplayFrames(db, file, *snapshot);
     } else {
         Log::Warning("Save file {0} cannot be read either ({1}); this run starts from a fresh game",
                      file.string(), sqlite3_errmsg(db));

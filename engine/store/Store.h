@@ -27,7 +27,7 @@ public:
     // $XDG_DATA_HOME/<game>/save.db, else ~/.local/share/<game>/save.db; the folder is created.
     static std::filesystem::path DefaultPath(std::string_view gameName);
 
-    // Renames `file` and its -wal/-shm companions to "<name>.<reason>-<time>" (never over an existing
+    // Renames `file` and its -wal/-shm/.frames companions to "<name>.<reason>-<time>" (never over an existing
     // file) and logs the new name. nullopt when there is no such file or it cannot be renamed (logged).
     // The file must not be open.
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file,

@@ -222,7 +222,7 @@ TEST(SqliteStore, UnreadableFileIsKeptAsideAndAFreshSaveStarts) {
               1);
 }
 
-TEST(Store, SetAsideMovesTheSaveWithItsJournalAndNeverOverwrites) {
+TEST(Store, SetAsideMovesTheSaveWithItsJournalsAndNeverOverwrites) {
     TempDir dir;
     const fs::path file = dir / "save.db";
     LogCapture log;
@@ -232,6 +232,7 @@ TEST(Store, SetAsideMovesTheSaveWithItsJournalAndNeverOverwrites) {
     WriteBytes(file, "first");
     WriteBytes(dir / "save.db-wal", "journal");
     WriteBytes(dir / "save.db-shm", "index");
+    WriteBytes(dir / "save.db.frames", "frames");
     const auto first = Store::SetAside(file);
     WriteBytes(file, "second");
     const auto second = Store::SetAside(file);
@@ -242,6 +243,7 @@ TEST(Store, SetAsideMovesTheSaveWithItsJournalAndNeverOverwrites) {
     EXPECT_EQ(ReadBytes(*first), "first");
     EXPECT_EQ(ReadBytes(first->string() + "-wal"), "journal");
     EXPECT_EQ(ReadBytes(first->string() + "-shm"), "index");
+    EXPECT_EQ(ReadBytes(first->string() + ".frames"), "frames");
     EXPECT_EQ(ReadBytes(*second), "second");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(

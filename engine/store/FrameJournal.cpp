@@ -1,0 +1,301 @@
+#include "engine/store/FrameJournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kCutShort = "a record is cut short";
+constexpr std::size_t kSizeField = 4;
+constexpr std::size_t kHeader = 8;   // size + generation
+constexpr std::size_t kTrailer = 4;  // checksum
+
+// Bytes of a whole record whose size field says `size`.
+std::size_t RecordLength(std::uint32_t size) { return kSizeField + size + kTrailer; }
+
+constexpr std::array<std::uint32_t, 256> CrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+std::uint32_t Crc32(const char* bytes, std::size_t size) {
+    static constexpr auto kTable = CrcTable();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = kTable[(crc ^ static_cast<unsigned char>(bytes[i])) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// Reads fixed-size fields and views out of one record's bytes; any overrun marks it bad.
+class Cursor {
+public:
+    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+    bool Done() const { return bytes_.empty(); }
+    bool Bad() const { return bad_; }
+
+    template <class T>
+    T Get() {
+        T value{};
+        if (bytes_.size() < sizeof value) {
+            bad_ = true;
+            bytes_ = {};
+            return value;
+        }
+        std::memcpy(&value, bytes_.data(), sizeof value);
+        bytes_.remove_prefix(sizeof value);
+        return value;
+    }
+    std::string_view Text() {
+        const auto size = Get<std::uint32_t>();
+        if (bad_ || bytes_.size() < size) {
+            bad_ = true;
+            bytes_ = {};
+            return {};
+        }
+        const std::string_view text = bytes_.substr(0, size);
+        bytes_.remove_prefix(size);
+        return text;
+    }
+
+private:
+    std::string_view bytes_;
+    bool bad_ = false;
+};
+
+struct Entry {
+    FrameJournal::Kind kind;
+    std::string_view key;
+    int intValue = 0;
+    float floatValue = 0.0f;
+    std::string_view text;
+};
+
+// A record is applied whole or not at all, so it is read completely before anything is applied.
+bool Parse(std::string_view entries, std::vector<Entry>& out) {
+    Cursor cursor(entries);
+    while (!cursor.Done()) {
+        Entry entry{};
+        entry.kind = static_cast<FrameJournal::Kind>(cursor.Get<std::uint8_t>());
+        if (entry.kind != FrameJournal::Kind::Clear) entry.key = cursor.Text();
+        switch (entry.kind) {
+            case FrameJournal::Kind::Int:
+                entry.intValue = cursor.Get<std::int32_t>();
+                break;
+            case FrameJournal::Kind::Float:
+                entry.floatValue = cursor.Get<float>();
+                break;
+            case FrameJournal::Kind::String:
+                entry.text = cursor.Text();
+                break;
+            case FrameJournal::Kind::Delete:
+            case FrameJournal::Kind::Clear:
+                break;
+            default:
+                return false;
+        }
+        if (cursor.Bad()) return false;
+        out.push_back(entry);
+    }
+    return true;
+}
+
+void Apply(const Entry& entry, KeyValueStore& into) {
+    switch (entry.kind) {
+        case FrameJournal::Kind::Int:
+            into.SetInt(entry.key, entry.intValue);
+            break;
+        case FrameJournal::Kind::Float:
+            into.SetFloat(entry.key, entry.floatValue);
+            break;
+        case FrameJournal::Kind::String:
+            into.SetString(entry.key, entry.text);
+            break;
+        case FrameJournal::Kind::Delete:
+            into.DeleteKey(entry.key);
+            break;
+        case FrameJournal::Kind::Clear:
+            into.DeleteAll();
+            break;
+    }
+}
+
+std::uint32_t U32At(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+enum class Verdict { Good, Folded, Broken };
+
+// Checks the record at the start of `rest`: Good with its entries in `out`, Folded when it is of an
+// earlier generation (the game stopped between a fold and emptying the journal: nothing to replay),
+// else Broken with `problem` set.
+Verdict CheckRecord(std::string_view rest, std::uint32_t generation, std::vector<Entry>& out,
+                    std::string& problem) {
+    const auto broken = [&](std::string_view why) {
+        problem = why;
+        return Verdict::Broken;
+    };
+    if (rest.size() < kHeader + kTrailer) return broken(kCutShort);
+    const std::uint32_t size = U32At(rest, 0);
+    if (size < kHeader - kSizeField) return broken("a record has an impossible size");
+    if (RecordLength(size) > rest.size()) return broken(kCutShort);
+    const std::size_t checked = kSizeField + size;
+    if (Crc32(rest.data(), checked) != U32At(rest, checked)) return broken("a record fails its checksum");
+    const std::uint32_t recordGeneration = U32At(rest, 4);
+    if (recordGeneration < generation) return Verdict::Folded;
+    if (recordGeneration > generation) return broken("a record is newer than the save file");
+    out.clear();
+    if (!Parse(rest.substr(kHeader, size - (kHeader - kSizeField)), out)) return broken("a record cannot be read");
+    return Verdict::Good;
+}
+
+}  // namespace
+
+fs::path FrameJournal::PathFor(const fs::path& save) { return fs::path(save.string() + ".frames"); }
+
+FrameJournal::Replay FrameJournal::Read(const fs::path& file, std::uint32_t generation, KeyValueStore& into) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Replay replay;
+    std::vector<Entry> entries;
+    replay.fileBytes = bytes.size();
+    std::string_view rest(bytes);
+    while (!rest.empty()) {
+        const Verdict verdict = CheckRecord(rest, generation, entries, replay.problem);
+        if (verdict != Verdict::Good) {
+            replay.torn = replay.problem == kCutShort;
+            break;
+        }
+        for (const Entry& entry : entries) Apply(entry, into);
+        const std::size_t length = RecordLength(U32At(rest, 0));
+        rest.remove_prefix(length);
+        replay.goodBytes += length;
+        ++replay.records;
+    }
+    return replay;
+}
+
+void FrameJournal::ReportIgnoredTail(const fs::path& file, const Replay& replay) {
+    if (replay.problem.empty()) return;
+    if (replay.torn) {
+        Log::Info("Save journal {0}: the frame under way when the game stopped was cut short; kept the {1} "
+                  "frames before it",
+                  file.string(), replay.records);
+        return;
+    }
+    Log::Warning("Save journal {0}: {1} at byte {2}; kept the {3} frames before it and dropped the rest",
+                 file.string(), replay.problem, replay.goodBytes, replay.records);
+}
+
+FrameJournal::~FrameJournal() { Close(); }
+
+bool FrameJournal::Open(const fs::path& file, std::uint64_t keepBytes, std::string& problem) {
+    Close();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(keepBytes)) != 0) {
+        problem = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    size_ = keepBytes;
+    return true;
+}
+
+void FrameJournal::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+}
+
+void FrameJournal::Put(const void* bytes, std::size_t size) {
+    if (size == 0) return;  // an empty key or text may come with no buffer at all
+    const std::size_t at = record_.size();
+    record_.resize(at + size);
+    std::memcpy(record_.data() + at, bytes, size);
+}
+
+void FrameJournal::PutKey(Kind kind, std::string_view key) {
+    Put(&kind, sizeof kind);
+    PutU32(static_cast<std::uint32_t>(key.size()));
+    Put(key.data(), key.size());
+}
+
+void FrameJournal::Begin(std::uint32_t generation) {
+    record_.clear();
+    PutU32(0);  // the size, known at Append()
+    PutU32(generation);
+}
+
+void FrameJournal::AddInt(std::string_view key, int value) {
+    PutKey(Kind::Int, key);
+    Put(&value, sizeof value);
+}
+
+void FrameJournal::AddFloat(std::string_view key, float value) {
+    PutKey(Kind::Float, key);
+    Put(&value, sizeof value);
+}
+
+void FrameJournal::AddString(std::string_view key, std::string_view value) {
+    PutKey(Kind::String, key);
+    PutU32(static_cast<std::uint32_t>(value.size()));
+    Put(value.data(), value.size());
+}
+
+void FrameJournal::AddDelete(std::string_view key) { PutKey(Kind::Delete, key); }
+
+void FrameJournal::AddClear() {
+    const Kind kind = Kind::Clear;
+    Put(&kind, sizeof kind);
+}
+
+bool FrameJournal::Append() {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    const auto size = static_cast<std::uint32_t>(record_.size() - kSizeField);
+    std::memcpy(record_.data(), &size, sizeof size);
+    PutU32(Crc32(record_.data(), record_.size()));
+    std::size_t written = 0;
+    while (written < record_.size()) {
+        const ssize_t n = ::pwrite(fd_, record_.data() + written, record_.size() - written,
+                                   static_cast<off_t>(size_ + written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(size_));
+            errno = error;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    size_ += written;
+    return true;
+}
+
+bool FrameJournal::Truncate() {
+    if (fd_ < 0 || ::ftruncate(fd_, 0) != 0) return false;
+    size_ = 0;
+    return true;
+}
+
+}  // namespace engine
