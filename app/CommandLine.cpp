@@ -6,7 +6,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     CLI::App app{"A black hole in a road, tentacles and gold: an idle game."};
     CommandLine options;
     app.add_flag("--headless", options.headless, "Run without a display");
-    app.add_option("--seconds", options.seconds, "Seconds of game time to run")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", options.seconds, "Seconds of game time to run (headless: 60 unless given)")->check(CLI::NonNegativeNumber);
     app.add_flag("--autoplay", options.autoplay, "Let the built-in player play");
     app.add_option("--screenshot", options.screenshot, "Render offscreen and write this PNG");
     app.add_option("--at", options.at, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);

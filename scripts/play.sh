@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target game
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >&2  # stdout is the game's (its report)
+cmake --build build --target game >&2
 if (($#)); then
   exec build/app/game "$@"
 fi
