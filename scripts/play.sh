@@ -2,7 +2,7 @@
 # Installs the packages, builds and plays. Extra arguments go to the game (see `build/app/game --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh >&2
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >&2  # stdout is the game's (its report)
 cmake --build build --target game >&2
 if (($#)); then
