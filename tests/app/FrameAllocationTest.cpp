@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/store/Store.h"
 #include "model/CurrencyMgr.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -15,9 +17,11 @@ TEST(FrameAllocationTest, SteadyFramesOfTheWholeGameAllocateNothing) {
     EXPECT_EQ(testalloc::Count() - before, 0u);
 }
 
-// A catch credits gold: the balance is stored as text and announced on the bus, every frame.
-TEST(FrameAllocationTest, CreditingACatchEveryFrameAllocatesNothing) {
-    GameHarness game;
+// A catch credits gold: the balance is stored as text and announced on the bus, every frame, and the
+// save file makes each frame durable.
+TEST(FrameAllocationTest, CreditingACatchEveryFrameOnTheSaveFileAllocatesNothing) {
+    TempDir folder;
+    GameHarness game(1, engine::Store::OpenFile(folder / "save.db"));
     game.Step(2);
     CurrencyMgr& currency = CurrencyMgr::Instance();
     currency.AddCash(1e15 / 3);  // a long balance: its text does not fit a short string

@@ -1,12 +1,8 @@
 // The sound player over a recording audio output and a temporary data root.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -14,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/Services.h"
 #include "model/SoundMgr.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -31,10 +28,8 @@ class SoundMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_played = &played;
-        root = std::filesystem::temp_directory_path() / ("sound_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "Sound");
-        std::ofstream(root / "Sound" / "click.wav") << "RIFF";
-        engine::Resources::SetRoot(root);
+        root.Write("Sound/click.wav", "RIFF");
+        engine::Resources::SetRoot(root.Path());
         engine::Services::UseAudio(std::make_unique<RecordingOutput>());
         engine::Scene::SetActive(&scene);
         node = scene.CreateNode("Launch");
@@ -44,7 +39,6 @@ protected:
     void TearDown() override {
         engine::Services::UseAudio(nullptr);
         engine::Scene::SetActive(nullptr);
-        std::filesystem::remove_all(root);
     }
 
     // Plays `name` at each of the given game times.
@@ -56,7 +50,7 @@ protected:
     }
 
     std::vector<std::string> played;
-    std::filesystem::path root;
+    TempDir root;
     engine::Scene scene;
     engine::Node* node = nullptr;
     SoundMgr* sound = nullptr;

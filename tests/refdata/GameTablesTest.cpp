@@ -15,6 +15,7 @@
 #include "refdata/RefUnits.h"
 #include "refdata/RefUpgrade.h"
 #include "refdata/RefWorld.h"
+#include "tests/support/TempDir.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -122,19 +123,12 @@ class DataRoot : public testing::Test {
 protected:
     void SetUp() override {
         ClearCaches();
-        root_ = std::filesystem::temp_directory_path() /
-                ("refdata_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "refdata");
-        engine::Resources::SetRoot(root_);
+        engine::Resources::SetRoot(root_.Path());
     }
-    void TearDown() override {
-        engine::Resources::SetRoot(GAME_SOURCE_DATA_DIR);
-        std::filesystem::remove_all(root_);
-    }
-    void Write(const char* name, const char* text) const { std::ofstream(root_ / "refdata" / name) << text; }
+    void TearDown() override { engine::Resources::SetRoot(GAME_SOURCE_DATA_DIR); }
+    void Write(const char* name, const char* text) const { root_.Write(std::string("refdata/") + name, text); }
 
-    std::filesystem::path root_;
+    TempDir root_;
 };
 
 TEST_F(DataRoot, InitBasicLoadsInOrderAndSurvivesAMissingTable) {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -27,23 +26,13 @@ struct Probe : ComponentOf<Probe> {
 class DataRoot : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                (std::string("assets_") + info->test_suite_name() + "_" + info->name() + "_" +
-                 std::to_string(::getpid()));
-        std::filesystem::create_directories(root_);
-        Resources::SetRoot(root_);
+        Resources::SetRoot(root_.Path());
         ComponentRegistry::Instance().Register<Probe>("Probe");
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
 
-    void Write(const std::string& relative, const std::string& text) const {
-        const auto file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) const { root_.Write(relative, text); }
 
-    std::filesystem::path root_;
+    TempDir root_;
 };
 
 using ResourcesTest = DataRoot;
@@ -61,7 +50,7 @@ TEST_F(ResourcesTest, MapsPathAndKindToFileBelowRoot) {
         {ResourceKind::Image, "refdata/world.png"},
         {ResourceKind::Audio, "refdata/world.wav"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Resources::FileOf("refdata/world", c.kind), root_ / c.file);
+    for (const auto& c : cases) EXPECT_EQ(Resources::FileOf("refdata/world", c.kind), root_.Path() / c.file);
 }
 
 TEST_F(ResourcesTest, ReadsTextAndReportsNothingForAMissingFile) {
@@ -226,6 +215,6 @@ TEST_F(TemplatesTest, ChangingTheRootDropsCachedPrototypes) {
     ASSERT_EQ(Templates::Load("Prefab/T")->Tag(), "old");
     Write("Prefab/T.json", R"({ "tag": "new" })");
     EXPECT_EQ(Templates::Load("Prefab/T")->Tag(), "old");
-    Resources::SetRoot(root_);
+    Resources::SetRoot(root_.Path());
     EXPECT_EQ(Templates::Load("Prefab/T")->Tag(), "new");
 }

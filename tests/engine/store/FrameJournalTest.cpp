@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/FrameJournal.h"
 #include "engine/store/SqliteStore.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"

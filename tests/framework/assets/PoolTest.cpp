@@ -134,7 +134,7 @@ TEST_F(PoolTest, ObjectPoolHandsBackRecycledNodesRenamedReparentedAndActive) {
 
     // The template is read once: later copies come from the kept one even if the file goes away.
     std::filesystem::remove(root_ / "Prefab/Particle/coinCount.json");
-    engine::Resources::SetRoot(root_);
+    engine::Resources::SetRoot(root_.Path());
     Node* second = pool.Get("Particle", "coinCount", hole, false);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, text);

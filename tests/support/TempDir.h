@@ -1,4 +1,5 @@
-// A fresh folder under the system temp dir for one test, removed with everything in it afterwards.
+// A fresh folder under the system temp dir for one test (a save, a data root), removed with everything in
+// it afterwards; and the byte helpers the file tests use.
 #pragma once
 
 #include <cstdlib>
@@ -10,7 +11,7 @@
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "store-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "game-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -22,6 +23,13 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+    // Writes `text` to the file at `relative`, making its folders.
+    void Write(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
 
 private:
     std::filesystem::path path_;
