@@ -28,8 +28,9 @@ GameSession::GameSession(SessionSetup setup) {
     scene_.CreateNode("Launch")->AddComponent<Launch>();
 }
 
+// Closes the save while the log still runs: its last fold may have something to report.
 GameSession::~GameSession() {
-    engine::Store::EndFrame();
+    engine::Store::Use(nullptr);
     engine::Scene::SetActive(nullptr);
 }
 
