@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class MemoryStore final : public KeyValueStore {
+class MemoryStore : public KeyValueStore {
 public:
     std::optional<int> FindInt(std::string_view key) const override { return Find<int>(key); }
     std::optional<float> FindFloat(std::string_view key) const override { return Find<float>(key); }

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FrameDriver.h"
+#include "engine/platform/Loops.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/Store.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+
+using namespace engine;
+
+std::vector<std::string> journal;
+
+struct Recorder : ComponentOf<Recorder> {
+    std::string name;
+    void OnUpdate() override { journal.push_back("update " + name); }
+    void OnDestroy() override { journal.push_back("destroyed " + name); }
+};
+
+
+Routine EveryFrame() {
+    for (;;) {
+        co_await WaitFrame{};
+        journal.push_back("routine");
+    }
+}
+
+TEST(FrameDriverTest, OneFrameRunsItsStepsInOrder) {
+    Scene scene;
+    Scene::SetActive(&scene);
+    FrameDriver driver(scene);
+    for (const char* name : {"first", "second"}) scene.CreateNode(name)->AddComponent<Recorder>()->name = name;
+    RoutineScheduler::Instance().Start(EveryFrame());
+    float value = 0;
+    TweenManager::Instance().Float([&] { return value; }, [&](float v) { value = v, journal.push_back("tween"); },
+                                   1.0f, 10.0f);
+    driver.StepFrame(kFixedStep);  // starts the components
+
+    journal.clear();
+    Scene::Destroy(scene.Find("second"));
+    driver.StepFrame(kFixedStep);
+    // A node already doomed is not updated any more; it goes at the end of the frame.
+    EXPECT_EQ(journal, (std::vector<std::string>{"update first", "routine", "tween", "destroyed second"}));
+    EXPECT_EQ(scene.Find("second"), nullptr);
+    Scene::SetActive(nullptr);
+}
+
+TEST(FrameDriverTest, EveryFrameEndsWithTheStoreDurable) {
+    struct CountingStore final : MemoryStore {
+        int* commits;
+        explicit CountingStore(int* c) : commits(c) {}
+        void Commit() override { ++*commits; }
+    };
+    int commits = 0;
+    Store::Use(std::make_unique<CountingStore>(&commits));
+    Scene scene;
+    FrameDriver driver(scene);
+    RunHeadless([&](float step) { driver.StepFrame(step); }, 1.0);
+    EXPECT_EQ(commits, 60);
+    Store::Use(nullptr);
+}
+
+}  // namespace
