@@ -4,7 +4,6 @@
 // the "autocommit/frame" counter is how many times slower the same sets are when each is its own commit.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <array>
 #include <chrono>
@@ -15,23 +14,11 @@
 #include "engine/store/Store.h"
 #include "framework/save/LocalSave.h"
 #include "framework/tools/NumberText.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "bench-save-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 // Balances as the game writes them, made up front so the loop measures the store alone.
 std::array<std::string, 64> GoldTexts() {
@@ -80,7 +67,7 @@ double SecondsFor(long long iterations, F&& f) {
 void GoldSetsPerFrame(benchmark::State& state, int setsPerFrame) {
     const TempDir dir;
     const auto texts = GoldTexts();
-    engine::Store::Use(engine::SqliteStore::Open(dir.path / "save.db"));
+    engine::Store::Use(engine::SqliteStore::Open(dir / "save.db"));
     std::size_t next = 0;
     const auto frame = [&] {
         for (int i = 0; i < setsPerFrame; ++i) LocalSave::SetString("Gold", texts[next++ % texts.size()]);
@@ -93,7 +80,7 @@ void GoldSetsPerFrame(benchmark::State& state, int setsPerFrame) {
     state.counters["per set"] = benchmark::Counter(static_cast<double>(sets),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // The same sets back to back, each its own commit, for the ratio.
-    AutocommitTable autocommit(dir.path / "autocommit.db");
+    AutocommitTable autocommit(dir / "autocommit.db");
     const double framed = SecondsFor(state.iterations(), frame);
     const double single = SecondsFor(sets, [&] { autocommit.Set(texts[next++ % texts.size()]); });
     state.counters["autocommit/frame"] = single / framed;
@@ -110,7 +97,7 @@ BENCHMARK(BM_GoldSetsPerFrame)->UseRealTime()->Arg(10)->Arg(100);
 void BM_GoldSetAutocommit(benchmark::State& state) {
     const TempDir dir;
     const auto texts = GoldTexts();
-    AutocommitTable autocommit(dir.path / "autocommit.db");
+    AutocommitTable autocommit(dir / "autocommit.db");
     std::size_t next = 0;
     for (auto _ : state) autocommit.Set(texts[next++ % texts.size()]);
 }

@@ -4,12 +4,6 @@
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 // Splits at '\t', keeping empty pieces (a tab-separated row may have empty cells).
 std::vector<std::string_view> SplitCells(std::string_view line) {
     std::vector<std::string_view> cells;

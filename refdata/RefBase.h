@@ -76,6 +76,7 @@ private:
 // (text, fractions, out of range) gives nullopt.
 std::optional<int> ParseIntCell(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+std::string_view TrimBlanks(std::string_view text);  // without leading and trailing white space
 
 // A table's record class T with key type Key. T names itself with `static constexpr const char* kTypeName`.
 template <class T, class Key = int>

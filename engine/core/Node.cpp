@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {

@@ -67,7 +67,6 @@ public:
     // Unique for the life of the process; kept by this object after Start took the coroutine, so
     // that Stop(routine) can find the routine it became.
     std::uint64_t Id() const { return id_; }
-    bool OwnsCoroutine() const { return static_cast<bool>(co_); }
 
 private:
     friend class RoutineScheduler;

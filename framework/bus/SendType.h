@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 enum class SendType : std::int32_t {
     TimeUpdate = 1,
@@ -49,7 +48,3 @@ enum class SendType : std::int32_t {
     ShowEarn = 42,          // [0] double base gain
     GetFX = 43,             // [0] FXType, [1] Node* where
 };
-
-inline constexpr int kSendTypeCount = 43;
-
-std::string_view SendTypeName(SendType type);

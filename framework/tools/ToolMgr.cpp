@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -26,14 +25,12 @@ float WindowScaleY() {
            static_cast<float>(engine::Screen::height);
 }
 
-// a + (b - a) * t with the product truncated toward zero. The distance is taken unsigned and the
-// product in double, so neither overflows nor loses a 32-bit amount's digits.
+// a + (b - a) * t with the product truncated toward zero. The product is a float, as in every amount
+// the game has ever shown; the distance is taken in double so that it cannot overflow.
 template <class Int>
 Int LerpInteger(Int a, Int b, float t) {
     if (!(t > 0)) return a;  // NaN too
     if (t >= 1) return b;
-    // The product is a float, as in every amount the game has ever shown; the distance is taken
-    // in double so that it cannot overflow.
     const float step = static_cast<float>(static_cast<double>(b) - static_cast<double>(a)) * t;
     return static_cast<Int>(static_cast<double>(a) + std::trunc(static_cast<double>(step)));
 }
@@ -68,7 +65,7 @@ int ToolMgr::Lerp(int a, int b, float t) const { return LerpInteger(a, b, t); }
 std::int64_t ToolMgr::Lerp(std::int64_t a, std::int64_t b, float t) const { return LerpInteger(a, b, t); }
 
 engine::Vec3 ToolMgr::GetRotPos(engine::Vec3 pos, engine::Vec3 center, float angle, bool yAxis) const {
-    const float r = angle * 0.0174532924f;
+    const float r = angle * engine::kDegToRad;
     const float c = std::cos(r), s = std::sin(r);
     const float dx = pos.x - center.x;
     if (yAxis) {

@@ -7,9 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
+#include "engine/platform/FrameDriver.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "engine/tween/TweenManager.h"
 #include "framework/routine/CoDelegator.h"
 #include "framework/tools/ToolMgr.h"
 
@@ -19,18 +18,12 @@ namespace {
 
 ToolMgr& Tools() { return ToolMgr::Instance(); }
 
-// A scene with the frame's steps in the frame driver's order, as far as delays and tweens go.
+// A scene stepped by the frame driver, so delays and tweens run in the frame's own order.
 class Frames : public ::testing::Test {
 protected:
     Frames() { engine::Scene::SetActive(&scene); }
     ~Frames() override { engine::Scene::SetActive(nullptr); }  // the scene's end stops the delays
-    void Frame(float dt) {
-        engine::Time::BeginFrame(dt);
-        scene.UpdateComponents();
-        engine::RoutineScheduler::Instance().ResumeAll();
-        engine::TweenManager::Instance().Advance(engine::Time::deltaTime, engine::Time::unscaledDeltaTime);
-        scene.FlushDestroyed();
-    }
+    void Frame(float dt) { driver.StepFrame(dt); }
     // Frames of dt until `done` holds (at most 1000); how many it took.
     template <class Pred>
     int FramesUntil(float dt, Pred done) {
@@ -42,6 +35,7 @@ protected:
         return n;
     }
     engine::Scene scene;
+    engine::FrameDriver driver{scene};
 };
 
 }  // namespace
