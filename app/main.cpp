@@ -18,9 +18,8 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void OnInterrupt(int) { interrupted = 1; }
 
-std::unique_ptr<engine::KeyValueStore> OpenSave(const CommandLine& options) {
-    const std::filesystem::path file = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
-    if (options.newGame) engine::Store::SetAside(file);
+std::unique_ptr<engine::KeyValueStore> OpenSave(const std::filesystem::path& file, bool newGame) {
+    if (newGame) engine::Store::SetAside(file);
     return engine::Store::OpenFile(file);
 }
 
@@ -59,7 +58,7 @@ int main(int argc, char** argv) {
 
     SessionSetup setup;
     setup.dataRoot = options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data);
-    setup.store = OpenSave(options);
+    setup.store = OpenSave(saveFile, options.newGame);
     setup.seed = options.seed.value_or(std::random_device{}());
     GameSession session(std::move(setup));
     Run(session, options);

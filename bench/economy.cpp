@@ -3,14 +3,10 @@
 // once on a save file (SQLite), committed once per 60 catches as the frame driver would.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "engine/store/Store.h"
 #include "framework/bus/Send.h"
 #include "model/CurrencyMgr.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -44,14 +40,10 @@ void BM_CreditCatchMemoryStore(benchmark::State& state) {
 BENCHMARK(BM_CreditCatchMemoryStore);
 
 void BM_CreditCatchSaveFile(benchmark::State& state) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("bench-economy-" + std::to_string(getpid()) + ".db");
-    engine::Store::Use(engine::Store::OpenFile(file));
+    const TempDir folder;
+    engine::Store::Use(engine::Store::OpenFile(folder / "save.db"));
     CreditCatches(state);
     engine::Store::Use(nullptr);
-    std::filesystem::remove(file);
-    std::filesystem::remove(file.string() + "-wal");
-    std::filesystem::remove(file.string() + "-shm");
 }
 BENCHMARK(BM_CreditCatchSaveFile);
 

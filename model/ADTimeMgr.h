@@ -1,7 +1,7 @@
 // The clocks of advertisement rewards: double income, the speed boost, the flying reward's interval
 // and the cycle of the tentacle ad-unlock offer. A plain singleton: Init runs once at start-up (after
 // the world views), Update every frame from Launch. Nothing is stored: every launch starts afresh.
-// Clocks count unscaled frame time (engine::Time::deltaTime), never the speed factor they produce.
+// Clocks count game time (engine::Time::deltaTime), never multiplied by the speed factor they produce.
 #pragma once
 
 #include "framework/bus/Args.h"

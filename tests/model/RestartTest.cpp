@@ -17,6 +17,7 @@
 #include "framework/tools/NumberText.h"
 #include "model/UpgradeInfo.h"
 #include "tests/model/EconomyFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -71,9 +72,8 @@ int RunSecondProcess(const std::filesystem::path& file, const std::string& expec
 }
 
 TEST_F(EconomyRestart, StoppedMidMergeRestartsWithEveryLevelPriceAndWorld) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("economy-restart-" + std::to_string(getpid()) + ".db");
-    std::filesystem::remove(file);
+    const TempDir folder;
+    const std::filesystem::path file = folder / "save.db";
     engine::Store::Use(engine::Store::OpenFile(file));
     Boot();
     CurrencyMgr::Instance().SetGold(1e6);
@@ -92,7 +92,6 @@ TEST_F(EconomyRestart, StoppedMidMergeRestartsWithEveryLevelPriceAndWorld) {
     ASSERT_NE(expected.find("world 2 step"), std::string::npos);
 
     EXPECT_EQ(RunSecondProcess(file, expected), 0) << "expected after the restart:\n" << expected;
-    std::filesystem::remove(file);
 }
 
 TEST_F(EconomyRestart, ReadBackAfterRestart) {

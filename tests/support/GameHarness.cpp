@@ -1,5 +1,6 @@
 #include "tests/support/GameHarness.h"
 
+#include "engine/platform/Loops.h"
 #include "engine/store/MemoryStore.h"
 
 namespace {

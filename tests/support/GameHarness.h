@@ -8,7 +8,6 @@
 
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Loops.h"
 
 class GameHarness {
 public:
