@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -45,7 +46,10 @@ void CopyRow(sqlite3_stmt* row, MemoryStore& into) {
                                static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
     switch (sqlite3_column_type(row, 1)) {
         case SQLITE_INTEGER:
-            into.SetInt(key, sqlite3_column_int(row, 1));
+            // Like the save's own load: an int outside 32 bits is unreadable, never truncated.
+            if (const sqlite3_int64 number = sqlite3_column_int64(row, 1);
+                number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+                into.SetInt(key, static_cast<int>(number));
             break;
         case SQLITE_FLOAT:
             into.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 1)));
