@@ -33,31 +33,35 @@ protected:
         engine::Services::UseRating(nullptr);
         UpgradeWorldFixture::TearDown();
     }
+
+    // Starts the model and buys twelve Add upgrades; the purchases at which the window opened, and how
+    // often ShowRate was sent.
+    std::pair<std::vector<int>, int> BuyTwelveAdds() {
+        StartModel();
+        CountingOpener opener;
+        RateMgr::Instance().SetWindowOpener(&opener);
+        BusRecorder bus;
+        bus.Listen<SendType::ShowRate>();
+        for (opener.purchase = 1; opener.purchase <= 12; ++opener.purchase)
+            Item(UpgradeType::Add).OnUpgrade(true);
+        RateMgr::Instance().SetWindowOpener(nullptr);
+        return {opener.atPurchase, bus.Count(SendType::ShowRate)};
+    }
 };
 
 // The message goes out in every world; the world decides whether the window opens. Worlds are run in
 // separate tests because the managers start once per process.
 TEST_F(RateMgrTest, OnlyTheTenthAddPurchaseInWorldOneOpensTheWindow) {
-    StartModel();
-    CountingOpener opener;
-    RateMgr::Instance().SetWindowOpener(&opener);
-    BusRecorder bus;
-    bus.Listen<SendType::ShowRate>();
-    for (opener.purchase = 1; opener.purchase <= 12; ++opener.purchase) Item(UpgradeType::Add).OnUpgrade(true);
-    EXPECT_EQ(opener.atPurchase, std::vector<int>{10});
-    EXPECT_EQ(bus.Count(SendType::ShowRate), 1);
+    const auto [atPurchase, showRateCount] = BuyTwelveAdds();
+    EXPECT_EQ(atPurchase, std::vector<int>{10});
+    EXPECT_EQ(showRateCount, 1);
 }
 
 TEST_F(RateMgrTest, TheWindowIsNotOpenedInAnotherWorld) {
     LocalSave::SetInt("CurrentWorldID", 2);
-    StartModel();
-    CountingOpener opener;
-    RateMgr::Instance().SetWindowOpener(&opener);
-    BusRecorder bus;
-    bus.Listen<SendType::ShowRate>();
-    for (opener.purchase = 1; opener.purchase <= 12; ++opener.purchase) Item(UpgradeType::Add).OnUpgrade(true);
-    EXPECT_TRUE(opener.atPurchase.empty());
-    EXPECT_EQ(bus.Count(SendType::ShowRate), 1);
+    const auto [atPurchase, showRateCount] = BuyTwelveAdds();
+    EXPECT_TRUE(atPurchase.empty());
+    EXPECT_EQ(showRateCount, 1);
 }
 
 TEST_F(RateMgrTest, ShowRateCallsTheNativeOperationByItsNames) {
