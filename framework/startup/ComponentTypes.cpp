@@ -1,11 +1,26 @@
 #include "framework/startup/ComponentTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/BoneChain.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/TubeSkin.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "refdata/LangProxy.h"
 
 void RegisterComponentTypes() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<engine::Text>("Text");
+    registry.Register<engine::Rigidbody>("Rigidbody");
+    registry.Register<engine::BoxCollider>("BoxCollider");
+    registry.Register<engine::MeshCollider>("MeshCollider");
+    registry.Register<engine::PolygonCollider2D>("PolygonCollider2D");
+    registry.Register<engine::Animator>("Animator");
+    registry.Register<engine::ParticleSystem>("ParticleSystem");
+    registry.Register<engine::BoneChain>("BoneChain");
+    registry.Register<engine::TubeSkin>("TubeSkin");
     registry.Register<LangProxy>("LangProxy");
 }
