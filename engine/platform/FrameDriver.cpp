@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
@@ -17,6 +18,7 @@ void FrameDriver::StepFrame(float unscaledSeconds) {
     RoutineScheduler::Instance().ResumeAll();
     TweenManager::Instance().Advance(Time::deltaTime, Time::unscaledDeltaTime);
     AnimationSystem::Instance().Pose(scene_, Time::deltaTime);
+    if (renderer_) renderer_->DrawFrame(scene_);
     scene_.FlushDestroyed();
     Store::EndFrame();
 }

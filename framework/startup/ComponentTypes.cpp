@@ -8,6 +8,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "refdata/LangProxy.h"
 
@@ -23,4 +27,8 @@ void RegisterComponentTypes() {
     registry.Register<engine::BoneChain>("BoneChain");
     registry.Register<engine::TubeSkin>("TubeSkin");
     registry.Register<LangProxy>("LangProxy");
+    registry.Register<engine::MeshRenderer>("MeshRenderer");
+    registry.Register<engine::BlobShadow>("BlobShadow");
+    registry.Register<engine::Camera>("Camera");
+    registry.Register<engine::DirectionalLight>("DirectionalLight");
 }
