@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "refdata/LangProxy.h"
+#include "scene/SceneComponents.h"
 
 void RegisterComponentTypes() {
     auto& registry = engine::ComponentRegistry::Instance();
@@ -31,4 +32,5 @@ void RegisterComponentTypes() {
     registry.Register<engine::BlobShadow>("BlobShadow");
     registry.Register<engine::Camera>("Camera");
     registry.Register<engine::DirectionalLight>("DirectionalLight");
+    RegisterSceneComponentTypes();
 }
