@@ -12,6 +12,7 @@
 #include "framework/startup/GameStateMgr.h"
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
+#include "ui/window/UIRootTwoD.h"
 
 namespace {
 bool booted = false;
@@ -25,7 +26,8 @@ GameSession::GameSession(SessionSetup setup) {
     RegisterComponentTypes();
     engine::Store::Use(std::move(setup.store));
     engine::Scene::SetActive(&scene_);
-    scene_.CreateNode("Launch")->AddComponent<Launch>();
+    scene_.CreateNode("Launch")->AddComponent<Launch>();  // the first root: its update runs first
+    UIRootTwoD::Create(scene_);                          // before Launch starts and opens a window
 }
 
 // Closes the save while the log still runs: its last fold may have something to report.
