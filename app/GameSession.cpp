@@ -13,6 +13,7 @@
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
 #include "ui/window/UIRootTwoD.h"
+#include "ui/window/UiQuery.h"
 
 namespace {
 bool booted = false;
@@ -41,5 +42,6 @@ nlohmann::json GameSession::Report() const {
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    report["windows"] = UiQuery::ReportOpenWindows();
     return report;
 }
