@@ -492,25 +492,25 @@ def catalogue():
     cat[3][2] = static(3, building(1.3, 0.9, 1.2, "#FFF3D6", "#C0392B", roof_h=0.6,
                                    extra=[part("Chimney", "box", (0.25, 1.35, 0.3), (0.15, 0.35, 0.15), "#8D4B3A")]),
                        (1.45, 1.6, 1.3))                                                   # cottage
-    shelter = [part("Roof", "box", (0, 1.15, 0), (0.6, 0.06, 1.5), "#2E7D32"),
-               part("Back", "box", (0.27, 0.62, 0), (0.04, 1.0, 1.4), "#A5D6F5"),
-               *[part(f"Post{i}", "box", (-0.27, 0.57, z), (0.05, 1.15, 0.05), "#424242") for i, z in enumerate((-0.7, 0.7))],
-               part("Bench", "box", (0.12, 0.3, 0), (0.22, 0.05, 1.1), "#B5773A"),
-               part("Pole", "cylinder", (-0.3, 0.8, -1.0), (0.05, 1.6, 0.05), "#616161"),
-               part("Sign", "cylinder", (-0.3, 1.45, -1.0), (0.3, 0.04, 0.3), "#1E88E5", rot=(0, 0, 90)),
+    shelter = [part("Roof", "box", (0, 1.15, 0), (0.6, 0.06, 1.3), "#2E7D32"),
+               part("Back", "box", (0.27, 0.62, 0), (0.04, 1.0, 1.2), "#A5D6F5"),
+               *[part(f"Post{i}", "box", (-0.27, 0.57, z), (0.05, 1.15, 0.05), "#424242") for i, z in enumerate((-0.6, 0.6))],
+               part("Bench", "box", (0.12, 0.3, 0), (0.22, 0.05, 1.0), "#B5773A"),
+               part("Pole", "cylinder", (-0.3, 0.8, -0.8), (0.05, 1.6, 0.05), "#616161"),
+               part("Sign", "cylinder", (-0.3, 1.45, -0.8), (0.3, 0.04, 0.3), "#1E88E5", rot=(0, 0, 90)),
                part("Waiting", "capsule", (0.05, 0.5, 0.3), (0.14, 0.16, 0.14), "#E84A7F", mat=SMOOTH),
                part("WaitingHead", "sphere", (0.05, 0.75, 0.3), (0.12,) * 3, "#F2C9A0", mat=SMOOTH)]
-    cat[3][3] = static(3, shelter, (0.7, 1.6, 2.1))                                        # bus stop
-    heli = aircraft(1.7, "#E53935", wing=0.05, tail_colour="#B71C1C", windows=0)
+    cat[3][3] = static(3, shelter, (0.7, 1.6, 1.75))                                        # bus stop
+    heli = aircraft(1.5, "#E53935", wing=0.05, tail_colour="#B71C1C", windows=0)
     heli[0].extend([part("Bubble", "sphere", (0, 0, -0.55), (0.5, 0.42, 0.55), "#BFE6FF", mat=SMOOTH),
                     part("Mast", "cylinder", (0, 0.3, -0.05), (0.06, 0.2, 0.06), "#333333"),
-                    rotor("Rotor", (0, 0.42, -0.05), 2.0), 
-                    part("SkidL", "box", (-0.25, -0.33, -0.1), (0.04, 0.04, 1.0), "#333333"),
-                    part("SkidR", "box", (0.25, -0.33, -0.1), (0.04, 0.04, 1.0), "#333333")])
-    cat[3][4] = flyer(3, (heli[0], (2.0, 0.9, 1.8)))                                       # helicopter
-    cat[3][5] = vehicle(3, box_vehicle(2.2, 1.15, 0.85, "#FFB300", windows=6,
-                                       extra=[part("Band", "box", (0, 0.45, 0), (0.86, 0.08, 2.2), "#E65100")]))  # bus
-    cat[3][6] = vehicle(3, box_vehicle(2.3, 1.2, 0.85, "#ECEFF1", "#1565C0", cab_len=0.7))  # truck
+                    rotor("Rotor", (0, 0.42, -0.05), 1.7),
+                    part("SkidL", "box", (-0.25, -0.33, -0.1), (0.04, 0.04, 0.9), "#333333"),
+                    part("SkidR", "box", (0.25, -0.33, -0.1), (0.04, 0.04, 0.9), "#333333")])
+    cat[3][4] = flyer(3, (heli[0], (1.7, 0.9, 1.6)))                                       # helicopter
+    cat[3][5] = vehicle(3, box_vehicle(1.85, 1.05, 0.8, "#FFB300", windows=5,
+                                       extra=[part("Band", "box", (0, 0.42, 0), (0.81, 0.07, 1.86), "#E65100")]))  # bus
+    cat[3][6] = vehicle(3, box_vehicle(1.95, 1.1, 0.8, "#ECEFF1", "#1565C0", cab_len=0.6))  # truck
 
     # Level 4: house, water tower, shop, small aircraft, fire engine.
     cat[4][1] = static(4, building(2.0, 1.4, 1.8, "#FFE0B2", "#6D4C41", roof_h=1.0, floors=2,
@@ -531,11 +531,11 @@ def catalogue():
                            part("Board", "box", (-1.12, 1.95, 0), (0.05, 0.45, 1.5), "#FFEB3B"),
                            part("Window", "box", (-1.11, 0.45, 0.55), (0.03, 0.55, 0.6), "#BFE6FF")])
     cat[4][3] = static(4, shop, (2.3, 2.4, 2.1))                                           # shop
-    cat[4][4] = flyer(4, aircraft(2.4, "#FAFAFA", wing=2.6, tail_colour="#1E88E5", windows=4, props=True))  # small aircraft
-    fire = box_vehicle(2.5, 1.25, 0.95, "#D32F2F", "#B71C1C", cab_len=0.8, extra=[
-        part("Ladder", "box", (0, 1.32, 0.35), (0.3, 0.06, 1.6), "#CFD8DC"),
-        part("Siren", "box", (0, 0.96, -0.9), (0.4, 0.08, 0.12), "#42A5F5", mat=UNLIT),
-        part("Stripe", "box", (0, 0.55, 0.4), (0.96, 0.08, 1.6), "#FFEB3B")])
+    cat[4][4] = flyer(4, aircraft(2.6, "#FAFAFA", wing=2.8, tail_colour="#1E88E5", windows=4, props=True))  # small aircraft
+    fire = box_vehicle(2.8, 1.3, 1.0, "#D32F2F", "#B71C1C", cab_len=0.85, extra=[
+        part("Ladder", "box", (0, 1.36, 0.4), (0.3, 0.06, 1.8), "#CFD8DC"),
+        part("Siren", "box", (0, 1.02, -1.0), (0.4, 0.08, 0.12), "#42A5F5", mat=UNLIT),
+        part("Stripe", "box", (0, 0.55, 0.42), (1.01, 0.08, 1.9), "#FFEB3B")])
     cat[4][5] = vehicle(4, fire)                                                           # fire engine
 
     # Level 5: tower block, church, airliner, tank.
