@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
@@ -13,6 +14,7 @@ void FrameDriver::StepFrame(float unscaledSeconds) {
     scene_.UpdateComponents();
     RoutineScheduler::Instance().ResumeAll();
     TweenManager::Instance().Advance(Time::deltaTime, Time::unscaledDeltaTime);
+    if (renderer_) renderer_->DrawFrame(scene_);
     scene_.FlushDestroyed();
     Store::EndFrame();
 }

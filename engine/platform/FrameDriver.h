@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Renderer;
 class Scene;
 
 class FrameDriver {
@@ -23,8 +24,13 @@ public:
     // at most this frame.
     void StepFrame(float unscaledSeconds);
 
+    // The renderer of step 7 (nullptr: none, as headless); the caller keeps it alive while set.
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* GetRenderer() const { return renderer_; }
+
 private:
     Scene& scene_;
+    Renderer* renderer_ = nullptr;
 };
 
 }  // namespace engine
