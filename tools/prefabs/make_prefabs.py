@@ -230,9 +230,9 @@ def human(level, height, **look):
 # Animals: boxy body on four legs, a readable head and tail; facing +z.
 
 def quadruped(length, height, coat, *, head_size=None, snout=None, ears="cone", tail_up=False, spots=None,
-              legs_len=None, extra=()):
+              legs_len=None, head_lift=0.0, extra=()):
     legs_len = legs_len or height * 0.45
-    body_h = height - legs_len - (head_size or 0) * 0.3
+    body_h = height - legs_len - (head_size or 0) * 0.3 - head_lift
     body_w = length * 0.42
     body_y = legs_len + body_h / 2
     head_size = head_size or body_h * 1.1
@@ -242,8 +242,12 @@ def quadruped(length, height, coat, *, head_size=None, snout=None, ears="cone", 
                        (0.02 * length, body_h * 0.4, length * 0.16), spots)
                   for i, (sx, dy, dz) in enumerate(((-1, 0.1, 0.1), (1, -0.05, -0.12), (-1, -0.1, -0.2),
                                                     (1, 0.15, 0.15)))]
-    hz, hy = length * 0.42, body_y + body_h * 0.55
+    hz, hy = length * 0.42, body_y + body_h * 0.55 + head_lift
     head = [part("Head", "box", (0, hy, hz), (head_size * 0.9, head_size, head_size), coat)]
+    if head_lift:
+        neck_h = head_lift + body_h * 0.6
+        head.append(part("Neck", "box", (0, hy - neck_h / 2, hz - head_size * 0.35),
+                         (head_size * 0.6, neck_h, head_size * 0.7), coat, rot=(-15, 0, 0)))
     if snout:
         head.append(part("Snout", "box", (0, hy - head_size * 0.2, hz + head_size * 0.55),
                          (head_size * 0.55, head_size * 0.45, head_size * 0.4), snout))
@@ -255,7 +259,7 @@ def quadruped(length, height, coat, *, head_size=None, snout=None, ears="cone", 
                              (head_size * 0.12, head_size * 0.5, head_size * 0.3), shade(coat, 0.7)))
         head.append(part(f"Eye{i}", "sphere", (x * 0.8, hy + head_size * 0.15, hz + head_size * 0.5),
                          (head_size * 0.16,) * 3, "#1C1C1C", mat=SMOOTH))
-    tail_rot = (-40, 0, 0) if tail_up else (40, 0, 0)
+    tail_rot = (40, 0, 0) if tail_up else (-40, 0, 0)
     tail = [group("Tail", [part("Mesh", "cylinder", (0, 0, -length * 0.12), (length * 0.06, length * 0.26, length * 0.06),
                                  coat, rot=(90, 0, 0))],
                   pos=(0, body_y + body_h * 0.3, -length * 0.35), rot=tail_rot)]
@@ -459,12 +463,12 @@ def catalogue():
     cat[1][8] = vehicle(1, car(0.58, "#FFC107", sign="#FFFFFF", stripe="#FFFFFF"))        # taxi
 
     # Level 2: farm animals, kiosk, tree, drone, van.
-    cat[2][1] = animal(2, 1.1, 0.85, coat="#F4F4F4", spots="#2B2B2B", snout="#F2A7B5", ears="flop",
-                       head_size=0.3)                                                      # cow
-    cat[2][2] = animal(2, 1.05, 1.0, coat="#8D5A2B", snout="#6B4220", ears="cone", head_size=0.26,
-                       legs_len=0.48, extra=[part("Neck", "box", (0, 0.86, 0.36), (0.18, 0.36, 0.2), "#8D5A2B", rot=(-30, 0, 0)),
-                                             part("Mane", "box", (0, 0.92, 0.32), (0.05, 0.36, 0.12), "#3B2412",
-                                                  rot=(-30, 0, 0))])  # horse
+    cat[2][1] = animal(2, 1.15, 0.9, coat="#F4F4F4", spots="#2B2B2B", snout="#F2A7B5", ears="flop",
+                       head_size=0.3, extra=[part(f"Horn{i}", "cone", (x, 0.98, 0.48), (0.06, 0.14, 0.06), "#FFF8E1")
+                                             for i, x in enumerate((-0.1, 0.1))])        # cow
+    cat[2][2] = animal(2, 1.1, 1.1, coat="#8D5A2B", snout="#6B4220", ears="cone", head_size=0.24,
+                       legs_len=0.45, head_lift=0.2,
+                       extra=[part("Mane", "box", (0, 0.92, 0.32), (0.05, 0.3, 0.1), "#3B2412", rot=(-15, 0, 0))])  # horse
     kiosk = building(0.75, 0.7, 0.75, "#4FC3F7", "#E53935", roof_h=0.25,
                      extra=[part("Counter", "box", (-0.42, 0.4, 0), (0.12, 0.05, 0.5), "#FFFFFF"),
                             part("Awning", "box", (-0.45, 0.65, 0), (0.18, 0.03, 0.7), "#FFFFFF")])
@@ -487,8 +491,8 @@ def catalogue():
                        extra=[part("Nose", "cylinder", (0, 1.05, 1.06), (0.17, 0.75, 0.17), "#8E97A3", rot=(12, 0, 0)),
                               part("TuskL", "cone", (-0.16, 1.2, 1.05), (0.07, 0.28, 0.07), "#FFFDE7", rot=(60, 0, 0)),
                               part("TuskR", "cone", (0.16, 1.2, 1.05), (0.07, 0.28, 0.07), "#FFFDE7", rot=(60, 0, 0)),
-                              part("EarBigL", "box", (-0.36, 1.5, 0.62), (0.05, 0.55, 0.45), "#8E97A3"),
-                              part("EarBigR", "box", (0.36, 1.5, 0.62), (0.05, 0.55, 0.45), "#8E97A3")])  # elephant
+                              part("EarBigL", "box", (-0.32, 1.45, 0.5), (0.05, 0.6, 0.5), "#8E97A3", rot=(0, -25, 0)),
+                              part("EarBigR", "box", (0.32, 1.45, 0.5), (0.05, 0.6, 0.5), "#8E97A3", rot=(0, 25, 0))])  # elephant
     cat[3][2] = static(3, building(1.3, 0.9, 1.2, "#FFF3D6", "#C0392B", roof_h=0.6,
                                    extra=[part("Chimney", "box", (0.25, 1.35, 0.3), (0.15, 0.35, 0.15), "#8D4B3A")]),
                        (1.45, 1.6, 1.3))                                                   # cottage
@@ -531,10 +535,10 @@ def catalogue():
                            part("Board", "box", (-1.12, 1.95, 0), (0.05, 0.45, 1.5), "#FFEB3B"),
                            part("Window", "box", (-1.11, 0.45, 0.55), (0.03, 0.55, 0.6), "#BFE6FF")])
     cat[4][3] = static(4, shop, (2.3, 2.4, 2.1))                                           # shop
-    cat[4][4] = flyer(4, aircraft(2.6, "#FAFAFA", wing=2.8, tail_colour="#1E88E5", windows=4, props=True))  # small aircraft
+    cat[4][4] = flyer(4, aircraft(2.6, "#FFCA28", wing=2.8, tail_colour="#E53935", windows=4, props=True))  # small aircraft
     fire = box_vehicle(2.8, 1.3, 1.0, "#D32F2F", "#B71C1C", cab_len=0.85, extra=[
-        part("Ladder", "box", (0, 1.36, 0.4), (0.3, 0.06, 1.8), "#CFD8DC"),
-        part("Siren", "box", (0, 1.02, -1.0), (0.4, 0.08, 0.12), "#42A5F5", mat=UNLIT),
+        part("Ladder", "box", (0, 1.5, 0.4), (0.34, 0.07, 1.9), "#CFD8DC"),
+        part("Siren", "box", (0, 1.18, -1.0), (0.4, 0.08, 0.12), "#42A5F5", mat=UNLIT),
         part("Stripe", "box", (0, 0.55, 0.42), (1.01, 0.08, 1.9), "#FFEB3B")])
     cat[4][5] = vehicle(4, fire)                                                           # fire engine
 
@@ -550,15 +554,15 @@ def catalogue():
     cat[5][2] = static(5, church, (1.9, 4.2, 3.4))                                         # church
     cat[5][3] = flyer(5, aircraft(4.0, "#FFFFFF", wing=4.2, tail_colour="#1565C0", engines=2, windows=10))  # airliner
     tank = [part("Hull", "box", (0, 0.55, 0), (1.9, 0.6, 3.4), "#556B2F"),
-            part("Glacis", "prism", (0, 0.78, -1.55), (1.9, 0.3, 0.5), "#4B5F2A"),
+            part("Glacis", "prism", (0, 0.78, 1.55), (1.9, 0.3, 0.5), "#4B5F2A"),
             part("TrackL", "box", (-1.05, 0.35, 0), (0.4, 0.7, 3.8), "#2E2E2E"),
             part("TrackR", "box", (1.05, 0.35, 0), (0.4, 0.7, 3.8), "#2E2E2E"),
             *[wheel(f"Road{i}", sx * 1.05, 0.3, z, 0.5, 0.42, "#4A4A4A")
               for i, (sx, z) in enumerate((sx, z) for sx in (-1, 1) for z in spread(5, 3.0))],
             group("Turret", [part("Dome", "box", (0, 0, 0), (1.3, 0.5, 1.5), "#4B5F2A"),
-                             part("Barrel", "cylinder", (0, 0.05, -1.5), (0.16, 2.0, 0.16), "#3C4B22", rot=(90, 0, 0)),
+                             part("Barrel", "cylinder", (0, 0.05, 1.5), (0.16, 2.0, 0.16), "#3C4B22", rot=(90, 0, 0)),
                              part("Hatch", "cylinder", (0.3, 0.28, 0.3), (0.4, 0.08, 0.4), "#3C4B22")],
-                  pos=(0, 1.1, 0.2))]
+                  pos=(0, 1.1, -0.2))]
     tank_anim = walker_animator([], [], 0, 1.4, walk=2.0, extra={
         "move": [track("Body/Turret", "rotation", [[0, 0, -8, 0], [1.0, 0, 8, 0], [2.0, 0, -8, 0]])],
         "retreat": [track("Body/Turret", "rotation", [[0, 0, 0, 0], [0.3, 0, 25, 0], [0.6, 0, 0, 0]])],
@@ -765,9 +769,13 @@ def circle(radius, n):
 
 
 def hole():
-    swirl = [part(f"Swirl{k}", "sphere", (0.75 * (k + 3) / 12 * math.cos(k * 0.9), 0.0,
-                                           0.75 * (k + 3) / 12 * math.sin(k * 0.9)),
-                  (0.22, 0.01, 0.1), "#17171F", rot=(0, -math.degrees(k * 0.9) + 90, 0), mat=UNLIT) for k in range(9)]
+    # Two faint spiral arms of thin dashes, turning slowly.
+    swirl = []
+    for k in range(16):
+        arm, t = k % 2, (k // 2 + 1) / 8
+        angle = arm * math.pi + t * 3.0
+        swirl.append(part(f"Swirl{k}", "sphere", (0.8 * t * math.cos(angle), 0.0, 0.8 * t * math.sin(angle)),
+                          (0.06 + 0.1 * t, 0.01, 0.035), "#111118", rot=(0, -math.degrees(angle) + 90, 0), mat=UNLIT))
     black = node("BlackHole", kids=[
         node("Hole", comps=[{"type": "PolygonCollider2D", "paths": [circle(1.0, 32)]}]),
         node("Rim", (0, 0.015, 0), comps=[{"type": "BlobShadow", "radius": 1.45, "opacity": 0.8}]),
