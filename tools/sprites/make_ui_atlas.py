@@ -310,6 +310,13 @@ def close_icon(c):
     c.fill(cross, WHITE)
 
 
+def star_icon(c):
+    s = c.width
+    shape = star(s / 2, s * 0.53, s * 0.44, s * 0.2)
+    outlined(c, shape, vertical(hex_color("#FFE680"), hex_color("#FFB000"), 0, s), width=s * 0.035, drop=s * 0.03)
+    gloss(c, s * 0.42, s * 0.38, s * 0.1, s * 0.05, 0.5)
+
+
 def map_icon(c):
     s = c.width
     pts = [(0.14, 0.24), (0.38, 0.14), (0.62, 0.24), (0.86, 0.14), (0.86, 0.76), (0.62, 0.86), (0.38, 0.76),
@@ -467,6 +474,7 @@ def sprite_list():
         ("check", 96, 96, check),
         ("close", 96, 96, close_icon),
         ("map", 128, 128, map_icon),
+        ("star", 96, 96, star_icon),
         ("logo", 320, 240, hole_logo),
     ]
     for name, draw in WORLD_ICONS.items():
