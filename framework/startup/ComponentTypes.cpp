@@ -9,6 +9,9 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "refdata/LangProxy.h"
+#include "ui/window/UIRootTwoD.h"
+#include "ui/window/VexaGraphicRaycaster.h"
+#include "ui/window/WindowInfo.h"
 
 void RegisterComponentTypes() {
     auto& registry = engine::ComponentRegistry::Instance();
@@ -21,4 +24,7 @@ void RegisterComponentTypes() {
     registry.Register<engine::CanvasGroup>("CanvasGroup");
     registry.Register<engine::Button>("Button");
     registry.Register<LangProxy>("LangProxy");
+    registry.Register<UIRootTwoD>("UIRootTwoD");
+    registry.Register<VexaGraphicRaycaster>("VexaGraphicRaycaster");
+    registry.Register<WindowInfo>("WindowInfo");
 }
