@@ -1,5 +1,9 @@
 #include "framework/startup/ComponentTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/BoneChain.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/TubeSkin.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -7,6 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "refdata/LangProxy.h"
 #include "ui/window/UIRootTwoD.h"
@@ -23,6 +30,14 @@ void RegisterComponentTypes() {
     registry.Register<engine::Shadow>("Shadow");
     registry.Register<engine::CanvasGroup>("CanvasGroup");
     registry.Register<engine::Button>("Button");
+    registry.Register<engine::Rigidbody>("Rigidbody");
+    registry.Register<engine::BoxCollider>("BoxCollider");
+    registry.Register<engine::MeshCollider>("MeshCollider");
+    registry.Register<engine::PolygonCollider2D>("PolygonCollider2D");
+    registry.Register<engine::Animator>("Animator");
+    registry.Register<engine::ParticleSystem>("ParticleSystem");
+    registry.Register<engine::BoneChain>("BoneChain");
+    registry.Register<engine::TubeSkin>("TubeSkin");
     registry.Register<LangProxy>("LangProxy");
     registry.Register<UIRootTwoD>("UIRootTwoD");
     registry.Register<VexaGraphicRaycaster>("VexaGraphicRaycaster");
