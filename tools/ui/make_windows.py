@@ -201,7 +201,7 @@ def main_window():
         ]),
         node("ADUnlockBG", [rect((-100, -230), (170, 170), (1, 1)), image("#00000055", shape="circle")], [
             node("imgProgress", [rect((0, 0), (164, 164)),
-                                 image("#FFD93C", shape="circle", type="filled", fillMethod="radial360",
+                                 image("#FFD93C", shape="circle", imageType="filled", fillMethod="radial360",
                                        fillOrigin=2, fillAmount=1)], [
                 node("btnFree", [rect((0, 0), (136, 136)), image(WHITE, shape="circle", raycast=True), button()], [
                     node("imgIcon", [rect((0, 8), (104, 104)), image(WHITE, "Lv2")]),

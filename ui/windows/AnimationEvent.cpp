@@ -7,7 +7,7 @@ void AnimationEvent::ShowNewTentWindow() {
     if (SynthesisWindow* window = SynthesisWindow::Instance()) window->ShowTentWindow();
 }
 
-void AnimationEvent::OnAnimationEvent(std::string_view name) {
+void AnimationEvent::OnAnimationEvent(const std::string& name) {
     if (name == kShowNewTentWindow) ShowNewTentWindow();
     else engine::Log::Warning("AnimationEvent: unknown event \"{0}\" ignored", name);
 }

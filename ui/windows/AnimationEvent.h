@@ -2,9 +2,10 @@
 // through it, which then closes and presents the new tentacle.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "engine/anim/Animator.h"
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Component.h"
 
 class AnimationEvent : public engine::ComponentOf<AnimationEvent>, public engine::AnimationEventReceiver {
@@ -12,5 +13,5 @@ public:
     static constexpr std::string_view kShowNewTentWindow = "ShowNewTentWindow";
 
     void ShowNewTentWindow();
-    void OnAnimationEvent(std::string_view name) override;
+    void OnAnimationEvent(const std::string& name) override;
 };

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 class Animator;
-class Button;
 class CanvasGroup;
 class Image;
 class ParticleSystem;
@@ -54,13 +54,13 @@ T* Control(const engine::Node* root, std::string_view path, std::string_view own
 }
 
 // Click listeners that tolerate a missing button (already logged when it was looked up).
-template <auto Method, class Owner, class B>
-void AddClick(B* button, Owner* owner) {
-    if (button) button->template AddListener<Method>(owner);
+template <auto Method, class Owner>
+void AddClick(engine::Button* button, Owner* owner) {
+    if (button) button->AddListener<Method>(owner);
 }
-template <auto Method, class Owner, class B>
-void RemoveClick(B* button, Owner* owner) {
-    if (button) button->template RemoveListener<Method>(owner);
+template <auto Method, class Owner>
+void RemoveClick(engine::Button* button, Owner* owner) {
+    if (button) button->RemoveListener<Method>(owner);
 }
 
 inline engine::Node* NodeOf(const engine::Component* component) {
