@@ -13,6 +13,8 @@
 #include "framework/startup/GameStateMgr.h"
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
+#include "ui/window/UIRootTwoD.h"
+#include "ui/window/UiQuery.h"
 
 namespace {
 bool booted = false;
@@ -26,7 +28,8 @@ GameSession::GameSession(SessionSetup setup) {
     RegisterComponentTypes();
     engine::Store::Use(std::move(setup.store));
     engine::Scene::SetActive(&scene_);
-    scene_.CreateNode("Launch")->AddComponent<Launch>();
+    scene_.CreateNode("Launch")->AddComponent<Launch>();  // the first root: its update runs first
+    UIRootTwoD::Create(scene_);                          // before Launch starts and opens a window
     // The publisher's bundle starts on its own, beside the game's start-up.
     analyticsFile_ = setup.analyticsFile;
     SDKBundle::Start({setup.adSeconds, setup.analyticsFile});
@@ -49,6 +52,7 @@ nlohmann::json GameSession::Report() const {
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    report["windows"] = UiQuery::ReportOpenWindows();
     report["analyticsFile"] = analyticsFile_.empty() ? nlohmann::json() : nlohmann::json(analyticsFile_.string());
     return report;
 }
