@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/vexa/AdCard.h"
 #include "ads/vexa/AdConsent.h"
 #include "ads/vexa/AnalyticsLog.h"
 #include "engine/assets/Resources.h"
@@ -19,6 +20,12 @@ std::optional<SDKBundle::Settings>& LoadedSettings() {
 
 std::unique_ptr<engine::AdNetwork>& NetworkSlot() {
     static std::unique_ptr<engine::AdNetwork> slot = std::make_unique<Vexa::LocalAdNetwork>();
+    return slot;
+}
+
+// The card of the local network that Start installed; it goes with that network.
+std::unique_ptr<Vexa::AdCard>& CardSlot() {
+    static std::unique_ptr<Vexa::AdCard> slot;
     return slot;
 }
 
@@ -137,7 +144,12 @@ void SDKBundle::TrackCustomEvent(const std::string& eventName, const Args& args)
 void SDKBundle::Start(const StartOptions& options) {
     Vexa::LocalNetworkSettings network = GetSettings().localNetwork;
     network.adSeconds = options.adSeconds;
-    UseNetwork(std::make_unique<Vexa::LocalAdNetwork>(network));
+    auto local = std::make_unique<Vexa::LocalAdNetwork>(network);
+    Vexa::LocalAdNetwork* closer = local.get();
+    auto card = std::make_unique<Vexa::AdCard>([closer] { closer->CloseEarly(); });
+    local->UseCard(card.get());
+    UseNetwork(std::move(local));
+    CardSlot() = std::move(card);
     UseAnalytics(options.analyticsFile.empty() ? std::make_unique<Vexa::AnalyticsLog>()
                                                : std::make_unique<Vexa::AnalyticsLog>(options.analyticsFile));
     Vexa::AdConsent::Run();
@@ -147,6 +159,7 @@ engine::AdNetwork& SDKBundle::Network() { return *NetworkSlot(); }
 engine::Analytics& SDKBundle::Analytics() { return *AnalyticsSlot(); }
 
 void SDKBundle::UseNetwork(std::unique_ptr<engine::AdNetwork> network) {
+    CardSlot().reset();
     NetworkSlot() = network ? std::move(network) : std::make_unique<Vexa::LocalAdNetwork>();
 }
 

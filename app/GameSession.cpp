@@ -42,6 +42,7 @@ void GameSession::StepFrame(float unscaledSeconds) {
 
 // Closes the save while the log still runs: its last fold may have something to report.
 GameSession::~GameSession() {
+    SDKBundle::UseNetwork(nullptr);  // its card leaves with the scene
     SDKBundle::UseAnalytics(nullptr);
     engine::Store::Use(nullptr);
     engine::Scene::SetActive(nullptr);
