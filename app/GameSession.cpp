@@ -25,7 +25,7 @@ GameSession::GameSession(SessionSetup setup) {
     RegisterComponentTypes();
     engine::Store::Use(std::move(setup.store));
     engine::Scene::SetActive(&scene_);
-    scene_.CreateNode("Launch")->AddComponent<Launch>();
+    launch_ = scene_.CreateNode("Launch")->AddComponent<Launch>();
 }
 
 // Closes the save while the log still runs: its last fold may have something to report.
@@ -34,7 +34,8 @@ GameSession::~GameSession() {
     engine::Scene::SetActive(nullptr);
 }
 
-nlohmann::json GameSession::Report() const {
+nlohmann::json GameSession::Report() {
+    if (!launch_->isInit) launch_->InitClient();
     nlohmann::json report = ReportModel();
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
