@@ -14,7 +14,7 @@ std::shared_ptr<spdlog::logger>& Logger() {
         auto l = std::make_shared<spdlog::logger>("game", console);
         l->set_pattern("[%H:%M:%S.%e] [%l] %v");
         l->set_level(spdlog::level::info);
-        l->flush_on(spdlog::level::warn);
+        l->flush_on(spdlog::level::info);  // lines are rare; a killed run keeps its last ones
         return l;
     }();
     return logger;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
@@ -182,44 +183,49 @@ TEST(SqliteStore, UnwritablePlaceFallsBackToMemoryWithOneError) {
 }
 
 TEST(SqliteStore, ReadOnlyFolderStartsFromTheSavedProgressWithoutTouchingIt) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const fs::path file = dir / "save.db";
-    {
-        auto saved = SqliteStore::Open(file);
-        saved->SetInt("CurrentWorldID", 4);
-        saved->SetString("Gold", "250");
-    }
-    const std::string before = ReadBytes(file);
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    RunUnprivileged(dir.Path(), [&] {
+        {
+            auto saved = SqliteStore::Open(file);
+            ASSERT_NE(saved, nullptr);
+            saved->SetInt("CurrentWorldID", 4);
+            saved->SetString("Gold", "250");
+        }
+        const std::string before = ReadBytes(file);
+        fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        LogCapture log;
 
-    auto store = Store::OpenFile(file);
-    store->SetInt("CurrentWorldID", 5);
-    store->Commit();
+        auto store = Store::OpenFile(file);
+        store->SetInt("CurrentWorldID", 5);
+        store->Commit();
 
-    fs::permissions(dir.Path(), fs::perms::owner_all);
-    EXPECT_EQ(store->GetString("Gold", "0"), "250");
-    EXPECT_EQ(store->GetInt("CurrentWorldID", 0), 5);
-    EXPECT_EQ(ReadBytes(file), before);
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        EXPECT_TRUE(log.Contains("cannot be written (its folder cannot be written"));
+        EXPECT_EQ(store->GetString("Gold", "0"), "250");
+        EXPECT_EQ(store->GetInt("CurrentWorldID", 0), 5);
+        EXPECT_EQ(ReadBytes(file), before);
+    });
 }
 
 TEST(SqliteStore, UnreadableFileIsKeptAsideAndAFreshSaveStarts) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const fs::path file = dir / "save.db";
-    SqliteStore::Open(file)->SetInt("a", 1);
-    fs::permissions(file, fs::perms::none);
-    LogCapture log;
+    RunUnprivileged(dir.Path(), [&] {
+        SqliteStore::Open(file)->SetInt("a", 1);
+        fs::permissions(file, fs::perms::none);
+        LogCapture log;
 
-    auto store = SqliteStore::Open(file);
+        auto store = SqliteStore::Open(file);
 
-    ASSERT_NE(store, nullptr);
-    EXPECT_FALSE(store->HasKey("a"));
-    EXPECT_TRUE(log.Contains("cannot be used (it cannot be read"));
-    const auto names = Entries(dir.Path());
-    EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const fs::path& n) { return n.string().starts_with("save.db.damaged-"); }),
-              1);
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_TRUE(log.Contains("cannot be used (it cannot be read"));
+        const auto names = Entries(dir.Path());
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const fs::path& n) { return n.string().starts_with("save.db.damaged-"); }),
+                  1);
+    });
 }
 
 TEST(Store, SetAsideMovesTheSaveWithItsJournalsAndNeverOverwrites) {
@@ -248,6 +254,33 @@ TEST(Store, SetAsideMovesTheSaveWithItsJournalsAndNeverOverwrites) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(
         log.Has(LogLevel::Info, "Kept the previous save " + file.string() + " as " + first->string()));
+}
+
+// Starting over often must not fill the disk with old saves: the newest few are enough to go back to.
+TEST(Store, NewGameKeepsOnlyTheNewestBackups) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const int games = Store::kNewGameBackups + 3;
+    LogCapture log;
+    for (int game = 1; game <= games; ++game) {
+        auto store = Store::OpenFile(file, SaveLock::Take(file), true);
+        ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+        EXPECT_FALSE(store->HasKey("game")) << "a new game starts empty";
+        store->SetInt("game", game);
+    }
+
+    std::vector<int> kept;
+    for (const auto& name : Entries(dir.Path())) {
+        if (!name.string().starts_with("save.db.old-")) continue;
+        auto old = SqliteStore::Open(dir / name.string());
+        kept.push_back(old->GetInt("game", 0));
+    }
+    std::sort(kept.begin(), kept.end());
+    std::vector<int> newest;
+    for (int game = games - Store::kNewGameBackups; game < games; ++game) newest.push_back(game);
+    EXPECT_EQ(kept, newest);
+    EXPECT_EQ(SqliteStore::Open(file)->GetInt("game", 0), games);
+    EXPECT_EQ(log.Count("Removed the oldest kept save"), games - 1 - Store::kNewGameBackups);
 }
 
 TEST(Store, DefaultPathFollowsTheDataHomeAndCreatesTheFolder) {
