@@ -173,10 +173,15 @@ fs::path FrameJournal::PathFor(const fs::path& save) { return fs::path(save.stri
 FrameJournal::Replay FrameJournal::Read(const fs::path& file, std::uint32_t generation, KeyValueStore& into) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadBytes(bytes, generation, into);
+}
+
+FrameJournal::Replay FrameJournal::ReadBytes(std::string_view bytes, std::uint32_t generation,
+                                             KeyValueStore& into) {
     Replay replay;
     std::vector<Entry> entries;
     replay.fileBytes = bytes.size();
-    std::string_view rest(bytes);
+    std::string_view rest = bytes;
     while (!rest.empty()) {
         const Verdict verdict = CheckRecord(rest, generation, entries, replay.problem);
         if (verdict != Verdict::Good) {

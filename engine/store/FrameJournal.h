@@ -36,6 +36,7 @@ public:
     // first torn or damaged record (what follows it may depend on what it held) and, silently, at the
     // first record of an earlier generation, which the save file already holds.
     static Replay Read(const std::filesystem::path& file, std::uint32_t generation, KeyValueStore& into);
+    static Replay ReadBytes(std::string_view bytes, std::uint32_t generation, KeyValueStore& into);
     // The one log line of a replay that stopped early: info for a torn last record (the frame under
     // way when the game was killed), a warning for damage, naming `keptAs` when the damaged journal
     // was set aside there.

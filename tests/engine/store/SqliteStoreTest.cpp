@@ -114,6 +114,45 @@ std::string TruncatedSave(const fs::path& file) {
     return half;
 }
 
+std::string FirstValue(const fs::path& file, const char* sql, int& code) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);  // a WAL save needs its -shm
+    code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+            if (value.empty()) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// A save whose rows all still read, one of them from a damaged page: only an integrity check sees it.
+// (A cell pointer of a leaf page is changed; the scan then reads a cell from the wrong place.)
+std::string DamageOnlyTheCheckSees(const fs::path& file) {
+    {
+        auto store = SqliteStore::Open(file);
+        for (int i = 0; i < 500; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'x'));
+    }
+    const std::string whole = ReadBytes(file);
+    constexpr std::size_t kPage = 4096;
+    constexpr char kLeafOfAKeyTable = 0x0a;  // WITHOUT ROWID rows live in index-shaped pages
+    for (std::size_t page = kPage; page + kPage <= whole.size(); page += kPage) {
+        if (whole[page] != kLeafOfAKeyTable) continue;
+        std::string damaged = whole;
+        damaged[page + 8] ^= 0x55;
+        WriteBytes(file, damaged);
+        int scan = 0;
+        int check = 0;
+        FirstValue(file, "SELECT key FROM kv", scan);
+        if (scan == SQLITE_DONE && FirstValue(file, "PRAGMA quick_check", check) != "ok") return damaged;
+    }
+    ADD_FAILURE() << "no page of the save could be damaged so that only the integrity check notices";
+    return whole;
+}
+
 std::string DatabaseWith(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -162,6 +201,7 @@ TEST_P(DamagedSave, IsKeptAsideAndAFreshSaveWorks) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave,
                          ::testing::Values(Damage{"RandomBytes", RandomBytes}, Damage{"Text", Text},
                                            Damage{"TruncatedSave", TruncatedSave},
+                                           Damage{"DamageOnlyTheCheckSees", DamageOnlyTheCheckSees},
                                            Damage{"OtherProgram", OtherProgram},
                                            Damage{"SaveTableOfAnotherShape", SaveTableOfAnotherShape}),
                          [](const auto& info) { return std::string(info.param.name); });
