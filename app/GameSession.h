@@ -33,11 +33,14 @@ public:
     engine::Scene& Scene() { return scene_; }
     engine::FrameDriver& Driver() { return driver_; }
 
-    // A JSON snapshot of the game: the frame clock, the screen state and the model.
-    nlohmann::json Report() const;
+    // A JSON snapshot of the game: the frame clock, the screen state and the model. Before the first
+    // frame it starts the model first (the start-up of the first frame then finds it started), so
+    // the report shows what the save holds.
+    nlohmann::json Report();
 
 private:
     engine::Scene scene_;
+    class Launch* launch_ = nullptr;
     engine::FrameDriver driver_{scene_};
     std::filesystem::path analyticsFile_;
 };
