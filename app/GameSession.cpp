@@ -12,6 +12,7 @@
 #include "framework/startup/GameStateMgr.h"
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
+#include "scene/SceneReport.h"
 
 namespace {
 bool booted = false;
@@ -39,5 +40,6 @@ nlohmann::json GameSession::Report() const {
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    report["stats"] = ReportScene(scene_);
     return report;
 }
