@@ -6,14 +6,18 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
 void FrameDriver::StepFrame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
+    PointerInput::ProcessQueue();
     scene_.UpdateComponents();
     RoutineScheduler::Instance().ResumeAll();
     TweenManager::Instance().Advance(Time::deltaTime, Time::unscaledDeltaTime);
+    UiLayout::ResolveAll();  // before drawing: what is drawn is what the next frame's taps hit
     if (renderer_) renderer_->DrawFrame(scene_);
     scene_.FlushDestroyed();
     Store::EndFrame();

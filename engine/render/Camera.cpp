@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/render/ColorText.h"
+#include "engine/core/ColorText.h"
 #include "engine/render/FieldText.h"
 #include "engine/render/Projection.h"
 

@@ -1,7 +1,7 @@
 #include "engine/render/DirectionalLight.h"
 
 #include "engine/core/Node.h"
-#include "engine/render/ColorText.h"
+#include "engine/core/ColorText.h"
 #include "engine/render/FieldText.h"
 
 namespace engine {

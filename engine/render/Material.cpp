@@ -7,7 +7,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/render/ColorText.h"
+#include "engine/core/ColorText.h"
 
 namespace engine {
 

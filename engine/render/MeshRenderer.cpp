@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/ColorText.h"
+#include "engine/core/ColorText.h"
 #include "engine/render/FieldText.h"
 
 namespace engine {

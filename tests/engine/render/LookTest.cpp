@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ColorText.h"
+#include "engine/core/ColorText.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "engine/render/ColorText.h"
+#include "engine/core/ColorText.h"
 
 #include <nlohmann/json.hpp>
 
