@@ -12,6 +12,8 @@
 #include "framework/startup/GameStateMgr.h"
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
+#include "ui/window/UIRootTwoD.h"
+#include "ui/window/UiQuery.h"
 
 namespace {
 bool booted = false;
@@ -25,7 +27,8 @@ GameSession::GameSession(SessionSetup setup) {
     RegisterComponentTypes();
     engine::Store::Use(std::move(setup.store));
     engine::Scene::SetActive(&scene_);
-    scene_.CreateNode("Launch")->AddComponent<Launch>();
+    scene_.CreateNode("Launch")->AddComponent<Launch>();  // the first root: its update runs first
+    UIRootTwoD::Create(scene_);                          // before Launch starts and opens a window
 }
 
 // Closes the save while the log still runs: its last fold may have something to report.
@@ -39,5 +42,6 @@ nlohmann::json GameSession::Report() const {
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    report["windows"] = UiQuery::ReportOpenWindows();
     return report;
 }

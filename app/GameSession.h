@@ -28,6 +28,7 @@ public:
 
     void StepFrame(float unscaledSeconds) { driver_.StepFrame(unscaledSeconds); }
     engine::Scene& Scene() { return scene_; }
+    engine::FrameDriver& Driver() { return driver_; }
 
     // A JSON snapshot of the game: the frame clock, the screen state and the model.
     nlohmann::json Report() const;

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/BoneChain.h"
 #include "engine/anim/FieldRead.h"
+#include "engine/core/ColorText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -17,8 +18,7 @@ void TubeSkin::ReadFields(const nlohmann::json& f) {
     fields::ReadRange(f, "radius", radius_);
     sides_ = std::clamp(f.value("sides", sides_), 3, 32);
     suckers_ = f.value("suckers", suckers_);
-    if (const auto it = f.find("suckerColor"); it != f.end())
-        suckerColor_ = fields::ParseColor(it->get<std::string>(), suckerColor_);
+    suckerColor_ = ReadColor(f, "suckerColor", suckerColor_, "TubeSkin");
 }
 
 void TubeSkin::OnCreate() {

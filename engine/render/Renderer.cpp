@@ -1,0 +1,25 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+void Renderer::DrawFrame(const Scene& scene) {
+    CollectFrame(scene, width_, height_, list_);
+    stats_ = {};
+    Submit(list_, stats_);
+}
+
+void NullRenderer::Submit(const RenderList& list, FrameStats& stats) {
+    for (const auto* draws : {&list.opaque, &list.blended})
+        for (const MeshDraw& draw : *draws) {
+            ++stats.drawCalls;
+            stats.triangles += draw.mesh->TriangleCount();
+        }
+    if (!list.shadows.empty()) {
+        ++stats.drawCalls;
+        stats.triangles += 2 * static_cast<int>(list.shadows.size());
+    }
+}
+
+}  // namespace engine
