@@ -13,6 +13,8 @@
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
 #include "scene/SceneReport.h"
+#include "ui/window/UIRootTwoD.h"
+#include "ui/window/UiQuery.h"
 
 namespace {
 bool booted = false;
@@ -26,7 +28,8 @@ GameSession::GameSession(SessionSetup setup) {
     RegisterComponentTypes();
     engine::Store::Use(std::move(setup.store));
     engine::Scene::SetActive(&scene_);
-    scene_.CreateNode("Launch")->AddComponent<Launch>();
+    scene_.CreateNode("Launch")->AddComponent<Launch>();  // the first root: its update runs first
+    UIRootTwoD::Create(scene_);                          // before Launch starts and opens a window
 }
 
 // Closes the save while the log still runs: its last fold may have something to report.
@@ -41,5 +44,6 @@ nlohmann::json GameSession::Report() const {
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
     report["stats"] = ReportScene(scene_);
+    report["windows"] = UiQuery::ReportOpenWindows();
     return report;
 }

@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Sprite.h"
 
 using engine::Log;
 using engine::ResourceKind;
@@ -42,8 +43,9 @@ const engine::Node* LocalAssetMgr::Load_Anim(const std::string& name) const {
 }
 
 const engine::Sprite* LocalAssetMgr::Load_UISprite(const std::string& pack, const std::string& name) const {
-    Log::Error("Load_UISprite: sprite = Atlas/{0}/{1}, failed!", pack, name);
-    return nullptr;
+    const engine::Sprite* sprite = engine::SpriteAtlas::Find(pack, name);
+    if (!sprite) Log::Error("Load_UISprite: sprite = Atlas/{0}/{1}, failed!", pack, name);
+    return sprite;
 }
 
 std::optional<engine::AudioClip> LocalAssetMgr::Load_Music(const std::string& name) const {

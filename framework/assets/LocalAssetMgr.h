@@ -39,7 +39,7 @@ public:
     const engine::Node* Load_UIPrefab(const std::string& name) const;
     const engine::Node* Load_Avatar(const std::string& name) const;
     const engine::Node* Load_Anim(const std::string& name) const;
-    // Sprites come with the atlas loader of the UI; until then every request reports its miss.
+    // A sprite of the atlas data/Atlas/<pack>: owned by the atlas cache, valid for the process.
     const engine::Sprite* Load_UISprite(const std::string& pack, const std::string& name) const;
     std::optional<engine::AudioClip> Load_Music(const std::string& name) const;
     // Logs the warning and hands the name to the frame driver's scene loader, if one is set.

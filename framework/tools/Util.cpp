@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "framework/assets/LocalAssetMgr.h"
 #include "refdata/RefLanguage.h"
 
 bool Util::TryDoubleParse(std::string_view text, double& value) {
@@ -18,6 +21,17 @@ void Util::SetText(engine::Text* label, float value) {
 
 void Util::SetText(engine::Text* label, const std::string& key) {
     if (label) label->SetText(RefLanguage::GetValue(key));
+}
+
+void Util::SetSprite(engine::Image* image, const std::string& spriteName, const std::string& atlasName,
+                     bool setNative) {
+    if (!image) return;
+    const engine::Sprite* sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
+    if (!sprite) engine::Log::Error("Sprite is null {0}/{1}", atlasName, spriteName);
+    image->SetSprite(sprite);
+    if (!sprite || !setNative) return;
+    if (auto* rect = image->GetNode()->GetComponent<engine::RectTransform>())
+        rect->SetSizeDelta({sprite->rect.width, sprite->rect.height});
 }
 
 void Util::SetText(engine::Text* label, std::chrono::year_month_day date) {

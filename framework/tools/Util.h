@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/tools/NumberText.h"
 
@@ -24,6 +25,11 @@ public:
     static void SetText(engine::Text* label, const std::string& key);      // the localised text of key
     static void SetText(engine::Text* label, const char* key) { SetText(label, std::string(key)); }
     static void SetText(engine::Text* label, std::chrono::year_month_day date);  // "2024-3-7"
+
+    // The image shows the sprite of the atlas (LocalAssetMgr::Load_UISprite); a missing one logs
+    // "Sprite is null <atlas>/<sprite>" and clears the image. setNative: the rect takes the sprite's size.
+    static void SetSprite(engine::Image* image, const std::string& spriteName, const std::string& atlasName,
+                          bool setNative = false);
 
     // Label text = format with {0}, {1}, ... replaced by the arguments.
     template <class... A>

@@ -2,6 +2,9 @@
 
 #include "engine/platform/Loops.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/UiLayout.h"
+#include "ui/window/UiQuery.h"
 
 namespace {
 
@@ -24,4 +27,19 @@ void GameHarness::Step(int frames) {
 
 void GameHarness::RunSeconds(double seconds) {
     engine::RunHeadless([this](float step) { session_.StepFrame(step); }, seconds);
+}
+
+bool GameHarness::Tap(std::string_view path) {
+    engine::UiLayout::ResolveAll();
+    const engine::Node* node = UiQuery::Find(path);
+    const std::optional<engine::Rect> rect = node ? UiQuery::ScreenRect(*node) : std::nullopt;
+    if (!rect) {
+        engine::Log::Warning("Tap: {0} {1}", path, node ? "is not shown" : "not found");
+        return false;
+    }
+    const engine::Vec2 centre = rect->Center();
+    engine::PointerInput::Push({engine::PointerPhase::Press, centre});
+    engine::PointerInput::Push({engine::PointerPhase::Release, centre});
+    Step();
+    return true;
 }

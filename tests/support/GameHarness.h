@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,12 @@ public:
     // Frames of engine::kFixedStep; the first one runs the start-up (Launch's start step).
     void Step(int frames = 1);
     void RunSeconds(double seconds);
+
+    // Taps the UI node at `path` ("Win_MainWindow/Root/UpgradePanel/Add/btnUpgrade") through the real
+    // hit test: a press and a release at the centre of its screen rect, then one frame. False (with a
+    // warning "Tap: <path> not found" / "is not shown") when there is nothing to tap; otherwise whatever
+    // the hit test meets at that point gets the tap. Use as ASSERT_TRUE(game.Tap("...")).
+    bool Tap(std::string_view path);
 
     engine::Scene& Scene() { return session_.Scene(); }
     GameSession& Session() { return session_; }

@@ -1,0 +1,32 @@
+#include "engine/ui/UiLayout.h"
+
+#include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void UiLayout::ResolveAll() {
+    const Rect canvas = CanvasScaler::CanvasRect();
+    for (CanvasScaler* root : CanvasScaler::All()) {
+        Node* node = root->GetNode();
+        if (!node->ActiveInHierarchy()) continue;
+        root->FitScreen();
+        for (int i = 0; i < node->ChildCount(); ++i) Resolve(*node->Child(i), canvas);
+    }
+}
+
+void UiLayout::Resolve(Node& node, const Rect& parentRect) {
+    if (!node.ActiveSelf()) return;
+    Rect own;
+    if (RectTransform* rect = node.GetComponent<RectTransform>()) {
+        rect->Resolve(parentRect);
+        own = rect->LocalRect();
+    } else {
+        const Vec3 p = node.LocalPosition();
+        own = parentRect.Offset({-p.x, -p.y});
+    }
+    for (int i = 0; i < node.ChildCount(); ++i) Resolve(*node.Child(i), own);
+}
+
+}  // namespace engine
