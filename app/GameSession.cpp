@@ -13,6 +13,7 @@
 #include "framework/startup/GameStateMgr.h"
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
+#include "scene/SceneReport.h"
 #include "ui/window/UIRootTwoD.h"
 #include "ui/window/UiQuery.h"
 
@@ -54,6 +55,7 @@ nlohmann::json GameSession::Report() {
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    report["stats"] = ReportScene(scene_);
     report["windows"] = UiQuery::ReportOpenWindows();
     report["analyticsFile"] = analyticsFile_.empty() ? nlohmann::json() : nlohmann::json(analyticsFile_.string());
     return report;

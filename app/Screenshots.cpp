@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Loops.h"
 #include "engine/platform/Offscreen.h"
-#include "engine/platform/PngFile.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/gles/GlesRenderer.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Projection.h"
 #include "engine/render/RenderList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -43,10 +45,13 @@ public:
     void Walk(const Node& node) {
         if (!node.ActiveSelf()) return;
         for (const auto& component : node.Components()) {
-            if (!component->Enabled()) continue;
-            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) Add(node, *renderer);
-            else if (const auto* shadow = dynamic_cast<const BlobShadow*>(component.get())) Add(node, *shadow);
-            else if (const auto* light = dynamic_cast<const DirectionalLight*>(component.get())) Add(*light);
+            const Component* c = component.get();
+            if (dynamic_cast<const Canvas*>(c) || dynamic_cast<const CanvasScaler*>(c)) return;  // the UI's
+            if (!c->Enabled()) continue;
+            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) Add(node, *renderer);
+            else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) Add(node, *shadow);
+            else if (const auto* light = dynamic_cast<const DirectionalLight*>(c)) Add(*light);
+            else if (dynamic_cast<const Text*>(c)) out_.worldLabels.push_back(&node);
         }
         for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i));
     }
@@ -101,6 +106,7 @@ void CollectFrame(const Scene& scene, int width, int height, RenderList& out) {
     }
     std::sort(out.blended.begin(), out.blended.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    BuildUi(out.view, out.worldLabels, out.ui);
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ void NullRenderer::Submit(const RenderList& list, FrameStats& stats) {
         ++stats.drawCalls;
         stats.triangles += 2 * static_cast<int>(list.shadows.size());
     }
+    stats.drawCalls += static_cast<int>(list.ui.commands.size());
+    stats.triangles += 2 * list.ui.QuadCount();
 }
 
 }  // namespace engine

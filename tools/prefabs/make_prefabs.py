@@ -608,23 +608,24 @@ def tile_part(name, prim, pos, size, color, mat=FLAT):
 
 
 WORLD_LOOKS = {
-    "City": dict(ground=None, road="#8A9099", edge="#ECEEF2", dash="#FFFFFF", side="#C9CDD6",
+    # World 1 recolours its whole tile, so the city road is the tile itself: only kerbs and dashes on it.
+    "City": dict(ground=None, road=None, edge="#ECEEF2", dash="#FFFFFF", side="#D9DCE3",
                  sun="#FFF4E0", ambient="#A8B4C8"),
     "Grass": dict(ground="#8FD66B", road="#D9B47C", edge="#B9925A", dash=None, side="#7CC45A",
                   sun="#FFF1C9", ambient="#A9BFA0"),
     "Ice": dict(ground="#EEF6FF", road="#C5D8E8", edge="#A9C4DA", dash="#E3EEF7", side="#DDEBF7",
                 sun="#E8F2FF", ambient="#B4C6DE"),
-    "Sea": dict(ground="#F3DFA2", road="#C8965A", edge="#8E6234", dash="#A97A45", side="#4FC3F7",
+    "Sea": dict(ground="#F3DFA2", road="#C8965A", edge="#8E6234", dash="#A97A45", side="#FBEFC8", water="#4FC3F7",
                 sun="#FFF6DD", ambient="#B0C4D6"),
 }
 
 
 def ground_tile(index, look):
-    kids = [tile_part("Road", "plane", (0, 0.01, 0), (ROAD * 2, 1, TILE_LENGTH), look["road"]),
-            tile_part("KerbL", "plane", (-ROAD - 0.15, 0.012, 0), (0.3, 1, TILE_LENGTH), look["edge"]),
-            tile_part("KerbR", "plane", (ROAD + 0.15, 0.012, 0), (0.3, 1, TILE_LENGTH), look["edge"]),
-            tile_part("SideL", "plane", (-ROAD - 1.7, 0.011, 0), (2.8, 1, TILE_LENGTH), look["side"]),
-            tile_part("SideR", "plane", (ROAD + 1.7, 0.011, 0), (2.8, 1, TILE_LENGTH), look["side"])]
+    kids = [tile_part("Road", "plane", (0, 0.01, 0), (ROAD * 2, 1, TILE_LENGTH), look["road"])] if look["road"] else []
+    kids += [tile_part("KerbL", "plane", (-ROAD - 0.15, 0.012, 0), (0.3, 1, TILE_LENGTH), look["edge"]),
+             tile_part("KerbR", "plane", (ROAD + 0.15, 0.012, 0), (0.3, 1, TILE_LENGTH), look["edge"]),
+             tile_part("SideL", "plane", (-ROAD - 1.7, 0.011, 0), (2.8, 1, TILE_LENGTH), look["side"]),
+             tile_part("SideR", "plane", (ROAD + 1.7, 0.011, 0), (2.8, 1, TILE_LENGTH), look["side"])]
     if look["dash"]:
         step = TILE_LENGTH / 10
         for i in range(10):
@@ -636,6 +637,8 @@ def ground_tile(index, look):
     else:   # dirt road: two wheel ruts
         kids += [tile_part(f"Rut{i}", "plane", (x, 0.012, 0), (0.35, 1, TILE_LENGTH), shade(look["road"], 0.88))
                  for i, x in enumerate((-1.6, 1.6))]
+    if "water" in look:   # the sea beyond the beach on the right; the landscapes cover the left
+        kids.append(tile_part("Water", "plane", (70, 0.011, 0), (120, 1, TILE_LENGTH), look["water"]))
     mat = "Material/Color_1" if look["ground"] is None else FLAT
     return node(f"Tile{index + 1}", scale=(TILE_WIDTH, 1, TILE_LENGTH),
                 comps=[renderer("plane", look["ground"], mat)], kids=kids)
@@ -692,21 +695,32 @@ def landscapes():
 
 def build(i):
     looks = {1: dict(w=6, h=4.5, d=8, wall="#FF8A65", roof="#5D4037", floors=2, kind="prism"),
-             2: dict(w=6, h=9, d=7, wall="#81D4FA", roof="#37474F", floors=5, kind="flat"),
-             3: dict(w=7, h=14, d=7, wall="#B0BEC5", roof="#263238", floors=8, kind="flat")}
+             2: dict(w=6, h=9, d=7, wall="#81D4FA", roof="#90A4AE", floors=5, kind="flat"),
+             3: dict(w=7, h=14, d=7, wall="#B0BEC5", roof="#78909C", floors=8, kind="flat")}
     b = looks[i]
+    top = [] if b["kind"] == "prism" else [
+        part("Plant", "box", (1, b["h"] * 1.04 + 0.4, 1.2), (1.6, 0.8, 1.4), "#CFD8DC"),
+        part("Tank", "cylinder", (-1.2, b["h"] * 1.04 + 0.6, -1.5), (1.2, 1.2, 1.2), "#B0855A")]
     parts = building(b["w"], b["h"], b["d"], b["wall"], b["roof"], floors=b["floors"], roof_kind=b["kind"],
-                     roof_h=b["h"] * (0.35 if b["kind"] == "prism" else 0.04))
+                     roof_h=b["h"] * (0.35 if b["kind"] == "prism" else 0.04), extra=top)
     # Facades toward the road (+x): mirror the door side.
     return node(f"Build_{i}", rot=(0, 180, 0), kids=parts)
+
+
+def flower(colour):
+    """A clump of five blooms."""
+    out = []
+    for j, (x, z, h) in enumerate(((0, 0, 0.8), (0.35, 0.2, 0.6), (-0.3, 0.25, 0.65), (0.15, -0.35, 0.7),
+                                   (-0.25, -0.25, 0.55))):
+        out += [part(f"Stem{j}", "cylinder", (x, h / 2, z), (0.06, h, 0.06), "#3E8E41"),
+                part(f"Bloom{j}", "sphere", (x, h, z), (0.32, 0.16, 0.32), colour, mat=SMOOTH),
+                part(f"Heart{j}", "sphere", (x, h + 0.05, z), (0.12,) * 3, "#FFEB3B", mat=SMOOTH)]
+    return out
 
 
 def plant(prefix, i, snowy):
     """Roadside decor of the grass and ice strips: thirteen small things each."""
     if not snowy:
-        flower = lambda c: [part("Stem", "cylinder", (0, 0.25, 0), (0.05, 0.5, 0.05), "#3E8E41"),
-                            part("Bloom", "sphere", (0, 0.52, 0), (0.3, 0.16, 0.3), c, mat=SMOOTH),
-                            part("Heart", "sphere", (0, 0.57, 0), (0.12,) * 3, "#FFEB3B", mat=SMOOTH)]
         table = {1: tree_parts(3.0), 2: tree_parts(2.4, leaves="#5CBF4A"), 3: tree_parts(3.4, kind="pine", leaves="#2E7D32"),
                  4: [part("Bush", "sphere", (0, 0.4, 0), (1.4, 0.8, 1.2), "#4CAF50", mat=SMOOTH)],
                  5: [part("Hay", "cylinder", (0, 0.5, 0), (1.0, 1.0, 1.0), "#E8C15A", rot=(0, 0, 90))],
@@ -857,8 +871,8 @@ def effects():
              gravity=-1, shape={"type": "cone", "radius": 0.2, "angle": 30}, sprite="spark"),
         dict(burst=1, lifetime=[0.4, 0.4], speed=[0, 0], startSize=1.2, startColor=["#FFFFFFB0", "#FFFFFFB0"],
              sizeOverLife=[0.4, 1.6], shape={"type": "circle", "radius": 0.01}, sprite="circle")])
-    mark = [part("Bar", "box", (0, 0.17, 0), (0.08, 0.24, 0.08), "#FF3B30", mat=UNLIT),
-            part("Dot", "box", (0, 0, 0), (0.08, 0.08, 0.08), "#FF3B30", mat=UNLIT)]
+    mark = [part("Bar", "box", (0, 0.22, 0), (0.08, 0.24, 0.08), "#FF3B30", mat=UNLIT),
+            part("Dot", "box", (0, 0.05, 0), (0.08, 0.08, 0.08), "#FF3B30", mat=UNLIT)]
     fx["SignFX"] = one_shot("SignFX", [
         dict(burst=6, lifetime=[0.3, 0.5], speed=[0.6, 1.0], startSize=[0.05, 0.1], startColor=["#FFFFFF", "#FF3B30"],
              shape={"type": "sphere", "radius": 0.1}, sprite="spark")],

@@ -15,7 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Offscreen.h"
-#include "engine/platform/PngFile.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"

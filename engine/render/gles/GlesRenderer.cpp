@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gles/GlProgram.h"
+#include "engine/render/gles/GlUiPass.h"
 
 namespace engine {
 
@@ -111,7 +112,7 @@ void NormalMatrix(const Mat4& m, float out[9]) {
 
 constexpr float kShadowLift = 0.01f;      // above the ground it lies on
 constexpr int kMeshSweepFrames = 600;     // how often GPU copies of meshes no longer drawn are freed
-constexpr int kMaxQuads = 65536 / 4;      // 16-bit indices
+constexpr int kMaxQuads = GlUiPass::kQuadsPerChunk;
 
 }  // namespace
 
@@ -123,6 +124,7 @@ struct GlesRenderer::State {
     std::vector<float> scratch;  // interleaved vertices for uploads; keeps its capacity
     GLuint shadowVao = 0, shadowVertices = 0, quadIndices = 0;
     std::vector<ShadowVertex> shadowData;
+    std::unique_ptr<GlUiPass> ui;
     long long frame = 0;
     int viewportX = 0, viewportY = 0, fbWidth = 0, fbHeight = 0;
 
@@ -136,6 +138,7 @@ struct GlesRenderer::State {
         }
         if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
         InitQuads();
+        ui = std::make_unique<GlUiPass>(quadIndices);
         glVertexAttrib4f(2, 1, 1, 1, 1);  // meshes without vertex colours
     }
 
@@ -163,6 +166,7 @@ struct GlesRenderer::State {
     }
 
     void Release() {
+        ui.reset();
         for (auto& [mesh, gpu] : meshes) Free(gpu);
         meshes.clear();
         glDeleteVertexArrays(1, &shadowVao);
@@ -289,7 +293,7 @@ GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) { state_->Init(
 
 GlesRenderer::~GlesRenderer() { state_->Release(); }
 
-bool GlesRenderer::Ready() const { return state_->meshProgram && state_->shadowProgram; }
+bool GlesRenderer::Ready() const { return state_->meshProgram && state_->shadowProgram && state_->ui->Ready(); }
 
 void GlesRenderer::SetViewport(int x, int y, int fbWidth, int fbHeight) {
     state_->viewportX = x;
@@ -334,6 +338,9 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
 
     glUseProgram(s.meshProgram);
     s.DrawMeshes(list.blended, stats);
+
+    glDisable(GL_DEPTH_TEST);
+    s.ui->Draw(list.ui, view.width, view.height, stats);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     if (letterboxed) glDisable(GL_SCISSOR_TEST);
