@@ -17,6 +17,8 @@ struct SessionSetup {
     std::filesystem::path dataRoot;
     std::unique_ptr<engine::KeyValueStore> store;
     std::uint32_t seed = 1;
+    float adSeconds = 0;                  // length of an advertisement, game seconds
+    std::filesystem::path analyticsFile;  // where analytics events are appended; empty: memory only
 };
 
 class GameSession {
@@ -26,7 +28,8 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    void StepFrame(float unscaledSeconds) { driver_.StepFrame(unscaledSeconds); }
+    // One frame; the analytics events of the frame are flushed with the save.
+    void StepFrame(float unscaledSeconds);
     engine::Scene& Scene() { return scene_; }
     engine::FrameDriver& Driver() { return driver_; }
 
@@ -36,4 +39,5 @@ public:
 private:
     engine::Scene scene_;
     engine::FrameDriver driver_{scene_};
+    std::filesystem::path analyticsFile_;
 };

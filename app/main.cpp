@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/vexa/AnalyticsLog.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     setup.dataRoot = options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data);
     setup.store = OpenSave(saveFile, options.newGame);
     setup.seed = options.seed.value_or(std::random_device{}());
+    setup.adSeconds = static_cast<float>(options.adSeconds.value_or(options.headless ? 0.0 : 5.0));
+    setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
     GameSession session(std::move(setup));
     const bool ran = Run(session, options);
     if (options.report) std::puts(session.Report().dump(2).c_str());

@@ -14,11 +14,12 @@ public:
 
     // One frame of `unscaledSeconds` of wall time, in this order:
     //   1. input: queued pointer events, hit-tested against the UI layers (PointerInput);
-    //   2. physics: fixed steps of 0.02 s of game time (with the physics module);
+    //   2. physics: fixed steps of 0.02 s of game time out of the accumulated time; bodies move,
+    //      then triggers report enter/stay/exit (PhysicsWorld);
     //   3. component updates, in scene order (the start-up component's node comes first);
     //   4. routines resume;
     //   5. tweens advance;
-    //   6. animators, particles and bone chains pose their nodes (with the animation module);
+    //   6. animators, bone chains, tube skins and particles pose their nodes (AnimationSystem);
     //   then the UI layout pass (UiLayout), so the drawn frame and the next frame's taps agree;
     //   7. render (nothing in headless mode): the 3-D scene, then the UI canvases in sortingOrder;
     // then nodes destroyed during the frame are freed and the store commits: a killed process loses

@@ -1,0 +1,221 @@
+#include "engine/anim/BoneChain.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kChordShare = 0.9f;  // a chain spans at most this share of its length: it always bows a little
+constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the chain's length
+constexpr int kSamples = 16;         // arc length table of the curve
+constexpr float kTwoPi = 6.2831853f;
+
+Quat FromTo(Vec3 from, Vec3 to) {
+    const float d = Vec3::Dot(from, to);
+    if (d > 0.999999f) return Quat::Identity();
+    if (d < -0.999999f) {
+        const Vec3 side = std::fabs(from.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        return Quat::AngleAxis(180, Vec3::Cross(from, side));
+    }
+    const Vec3 c = Vec3::Cross(from, to);
+    const float s = std::sqrt((1 + d) * 2);
+    return {c.x / s, c.y / s, c.z / s, s * 0.5f};
+}
+
+Vec3 Perpendicular(Vec3 v) {
+    const Vec3 side = std::fabs(v.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+    return Vec3::Cross(v, side).Normalized();
+}
+
+// A quadratic arc from p0 to p2 through the control point p1.
+struct Arc {
+    Vec3 p0, p1, p2;
+    Vec3 At(float t) const {
+        const float u = 1 - t;
+        return p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t);
+    }
+    Vec3 Tangent(float t) const { return ((p1 - p0) * (1 - t) + (p2 - p1) * t).Normalized(); }
+    float Length() const {
+        float sum = 0;
+        Vec3 last = p0;
+        for (int i = 1; i <= kSamples; ++i) {
+            const Vec3 p = At(static_cast<float>(i) / kSamples);
+            sum += (p - last).Length();
+            last = p;
+        }
+        return sum;
+    }
+};
+
+// The arc from p0 to p2 bowed out along `bow` until it is `length` long.
+Arc BowedArc(Vec3 p0, Vec3 p2, Vec3 bow, float length) {
+    const Vec3 mid = (p0 + p2) * 0.5f;
+    float lo = 0, hi = length;  // at a bow of `length` the arc is longer than `length`
+    for (int i = 0; i < 14; ++i) {
+        const float h = (lo + hi) * 0.5f;
+        if (Arc{p0, mid + bow * h, p2}.Length() < length) lo = h;
+        else hi = h;
+    }
+    return {p0, mid + bow * ((lo + hi) * 0.5f), p2};
+}
+
+}  // namespace
+
+void BoneChain::ReadFields(const nlohmann::json& f) {
+    lengthMultiplier_ = f.value("lengthMultiplier", lengthMultiplier_);
+    waving_ = f.value("waving", waving_);
+    waveSpeed_ = f.value("waveSpeed", waveSpeed_);
+    tipBend_ = std::clamp(f.value("tipBend", tipBend_), 0.0f, 1.0f);
+}
+
+void BoneChain::OnCreate() {
+    CollectBones();
+    // Chains made together must not sway together: a phase from the golden ratio sequence.
+    static std::uint32_t made = 0;
+    phase_ = std::fmod(static_cast<float>(++made) * 0.618034f, 1.0f) * kTwoPi;
+    clock_ = 0;
+    AnimationSystem::Instance().Add(this);
+}
+
+void BoneChain::OnDestroy() { AnimationSystem::Instance().Remove(this); }
+
+void BoneChain::CollectBones() {
+    bones_.clear();
+    for (Node* n = GetNode(); n; n = n->Child(0))
+        bones_.push_back({n, n->LocalPosition(), n->LocalRotation(), n->Position(), n->Rotation()});
+    restWorld_.resize(bones_.size());
+    restWorldRot_.resize(bones_.size());
+    restAlong_.resize(bones_.size());
+}
+
+Node* BoneChain::Segment(int i) const {
+    return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].node : nullptr;
+}
+
+Vec3 BoneChain::SegmentPosition(int i) const {
+    return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].position : Vec3{};
+}
+
+Quat BoneChain::SegmentRotation(int i) const {
+    return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].rotation : Quat{};
+}
+
+float BoneChain::RestLength() const { return restAlong_.empty() ? 0 : restAlong_.back(); }
+
+void BoneChain::Advance(float deltaTime) {
+    if (bones_.empty() || !GetNode()->ActiveInHierarchy()) return;
+    clock_ += deltaTime;
+    RestChain();
+    Solve();
+    WriteBones();
+}
+
+// Where the bones would be at rest this frame, from the chain's parent as it is placed now.
+void BoneChain::RestChain() {
+    const Node* parent = GetNode()->Parent();
+    Mat4 m = parent ? parent->LocalToWorld() : Mat4::Identity();
+    Quat q = parent ? parent->Rotation() : Quat::Identity();
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const Bone& b = bones_[i];
+        m = m * Mat4::TRS(b.restPosition, b.restRotation, b.node->LocalScale());
+        q = q * b.restRotation;
+        restWorld_[i] = m.Translation();
+        restWorldRot_[i] = q;
+        restAlong_[i] = i == 0 ? 0 : restAlong_[i - 1] + (restWorld_[i] - restWorld_[i - 1]).Length();
+    }
+}
+
+void BoneChain::Solve() {
+    const size_t n = bones_.size();
+    const Vec3 root = restWorld_[0];
+    const Node* parent = GetNode()->Parent();
+    const Quat parentRot = parent ? parent->Rotation() : Quat::Identity();
+    const Quat offset = parentRot * rotationOffset_ * parentRot.Inverse();  // authored in the parent's space
+
+    Vec3 restDir = (restWorld_[n - 1] - root).Normalized();
+    if (restDir == Vec3::Zero()) restDir = restWorldRot_[0] * Vec3{0, 1, 0};
+    const Vec3 baseDir = offset * restDir;
+    const Vec3 bowSide = offset * (parentRot * Perpendicular(parentRot.Inverse() * restDir));
+    const float length = std::max(lengthMultiplier_, 0.0f) * RestLength();
+
+    if (n < 2) {
+        bones_[0].position = root;
+        bones_[0].rotation = restWorldRot_[0];
+        return;
+    }
+    if (length <= 1e-5f) {  // collapsed at the root (the merge shrinks chains to nothing and below)
+        for (size_t i = 0; i < n; ++i) {
+            const Vec3 dir = i + 1 < n ? (restWorld_[i + 1] - restWorld_[i]).Normalized() : restDir;
+            bones_[i].position = root;
+            bones_[i].rotation = FromTo(dir, baseDir) * restWorldRot_[i];
+        }
+        return;
+    }
+
+    Vec3 target = root + baseDir * length;
+    if (aim_) {
+        const Vec3 aim = aim_->Position();
+        target = Vec3::Lerp(root + baseDir * (aim - root).Length(), aim, tipBend_);
+    }
+    Vec3 chord = target - root;
+    float reach = chord.Length();
+    const Vec3 chordDir = reach > 1e-6f ? chord / reach : baseDir;
+    reach = std::min(reach, length * kChordShare);
+    // Bow toward the rest direction (up out of the hole, over toward the aim), or sideways when the
+    // aim lies straight along it.
+    Vec3 bow = baseDir - chordDir * Vec3::Dot(baseDir, chordDir);
+    bow = bow.Length() > 0.05f ? bow.Normalized() : (bowSide - chordDir * Vec3::Dot(bowSide, chordDir)).Normalized();
+    const Arc arc = BowedArc(root, root + chordDir * reach, bow, length);
+
+    std::array<float, kSamples + 1> along{};
+    Vec3 last = arc.p0;
+    for (int i = 1; i <= kSamples; ++i) {
+        const Vec3 p = arc.At(static_cast<float>(i) / kSamples);
+        along[static_cast<size_t>(i)] = along[static_cast<size_t>(i) - 1] + (p - last).Length();
+        last = p;
+    }
+    const float total = along[kSamples] > 0 ? along[kSamples] : 1;
+    const float omega = kTwoPi * waveSpeed_;
+    const Vec3 swaySide = Vec3::Cross(chordDir, bow).Normalized();
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float share = RestLength() > 0 ? restAlong_[i] / RestLength() : 0;
+        const float want = share * total;
+        while (k + 1 < kSamples && along[k + 1] < want) ++k;
+        const float span = along[k + 1] - along[k];
+        const float t = (static_cast<float>(k) + (span > 0 ? (want - along[k]) / span : 0)) / kSamples;
+        const float sway = waving_ * kSwayReach * length * share * share;
+        const Vec3 wave = swaySide * (sway * std::sin(omega * clock_ + phase_ - 1.5f * share)) +
+                          bow * (0.5f * sway * std::sin(0.7f * omega * clock_ + 2 * phase_ - share));
+        bones_[i].position = arc.At(t) + wave;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t a = i + 1 < n ? i : i - 1, b = a + 1;  // the last bone follows the segment before it
+        const Vec3 rest = (restWorld_[b] - restWorld_[a]).Normalized();
+        Vec3 now = (bones_[b].position - bones_[a].position).Normalized();
+        if (now == Vec3::Zero()) now = baseDir;
+        bones_[i].rotation = FromTo(rest == Vec3::Zero() ? restDir : rest, now) * restWorldRot_[i];
+    }
+}
+
+void BoneChain::WriteBones() {
+    for (const Bone& b : bones_) {
+        const Node* parent = b.node->Parent();
+        if (parent) {
+            const Vec3 s = parent->LossyScale();
+            if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f) return;  // unseen
+        }
+        b.node->SetPosition(b.position);
+        b.node->SetRotation(b.rotation);
+    }
+}
+
+}  // namespace engine

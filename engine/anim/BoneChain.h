@@ -1,0 +1,79 @@
+// BoneChain: the tentacle's bone chain solver. The chain (its bone and the first-child bones below
+// it) bends in a smooth curve so its tip reaches toward an aim node, sways when idle, and stretches
+// with a length multiplier. Poses its bone nodes in frame step 6.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// The chain leaves its root along its rest direction and follows a smooth arc whose end is the aim:
+// it reaches the aim once it is a little longer than the distance (chord = 0.9 x length), and a chain
+// longer still bows out more. Template fields: "lengthMultiplier" (1), "waving" (0: sway amplitude; 1
+// swings the tip about a quarter of the chain's length sideways), "waveSpeed" (0.5 sways per second),
+// "tipBend" (1: how fully the tip goes to the aim; 0 points it along the rest direction).
+class BoneChain : public ComponentOf<BoneChain> {
+public:
+    // Scales every segment's rest length; read and written every frame by the game. At 0 or below the
+    // chain is drawn collapsed at its root.
+    float LengthMultiplier() const { return lengthMultiplier_; }
+    void SetLengthMultiplier(float m) { lengthMultiplier_ = m; }
+    float WavingAmplitude() const { return waving_; }
+    void SetWavingAmplitude(float amplitude) { waving_ = amplitude; }
+    // Turns the whole chain (its rest direction and its sway) about its root.
+    Quat RotationOffset() const { return rotationOffset_; }
+    void SetRotationOffset(Quat q) { rotationOffset_ = q; }
+    // No aim: the chain stretches along its rest direction. A destroyed aim is forgotten.
+    Node* Aim() const { return aim_; }
+    void SetAim(Node* aim) { aim_ = aim; }
+
+    // The bones, root first; the pose is the one of the last Advance (the rest pose before).
+    int SegmentCount() const { return static_cast<int>(bones_.size()); }
+    Node* Segment(int i) const;
+    Vec3 SegmentPosition(int i) const;
+    Quat SegmentRotation(int i) const;
+    // The rest length of the chain in world units (at multiplier 1), as its parent is placed now.
+    float RestLength() const;
+
+    // Frame step 6: solves the curve and poses the bones (while enabled and shown).
+    void Advance(float deltaTime);
+
+    void ReadFields(const nlohmann::json& fields) override;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    struct Bone {
+        Node* node;
+        Vec3 restPosition;  // local
+        Quat restRotation;  // local
+        Vec3 position;      // world, posed
+        Quat rotation;      // world, posed
+    };
+    void CollectBones();
+    void RestChain();
+    void Solve();
+    void WriteBones();
+
+    float lengthMultiplier_ = 1;
+    float waving_ = 0;
+    float waveSpeed_ = 0.5f;
+    float tipBend_ = 1;
+    Quat rotationOffset_{};
+    Node* aim_ = nullptr;
+
+    std::vector<Bone> bones_;
+    std::vector<Vec3> restWorld_;     // rest positions in world, root first, this frame
+    std::vector<Quat> restWorldRot_;
+    std::vector<float> restAlong_;    // rest distance of bone i from the root along the chain
+    float phase_ = 0;                 // per chain, so chains do not sway in step
+    float clock_ = 0;
+};
+
+}  // namespace engine
