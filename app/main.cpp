@@ -1,5 +1,5 @@
 // The program: reads the command line, picks the save, data and seed, boots one game session and
-// runs it (headless at a fixed step, or in real time until interrupted) and prints the report.
+// runs it (in a window, headless at a fixed step, or offscreen for screenshots) and prints the report.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/Screenshots.h"
+#include "app/Windowed.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Loops.h"
 #include "engine/store/Store.h"
@@ -52,9 +53,7 @@ bool Run(GameSession& session, const CommandLine& options) {
     }
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    engine::RunRealTime([&](float step) { session.StepFrame(step); }, options.seconds,
-                        [] { return interrupted != 0; });
-    return true;
+    return RunWindowed(session, options.seconds, [] { return interrupted != 0; });
 }
 
 }  // namespace
