@@ -56,6 +56,7 @@ nlohmann::json GameSession::Report() {
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
     report["stats"] = ReportScene(scene_);
+    if (renderStats_) report["render"] = {{"drawCalls", renderStats_->drawCalls}, {"triangles", renderStats_->triangles}};
     report["windows"] = UiQuery::ReportOpenWindows();
     report["analyticsFile"] = analyticsFile_.empty() ? nlohmann::json() : nlohmann::json(analyticsFile_.string());
     return report;

@@ -1,5 +1,5 @@
 // The program: reads the command line, picks the save, data and seed, boots one game session and
-// runs it (headless at a fixed step, or in real time until interrupted) and prints the report.
+// runs it (in a window, headless at a fixed step, or offscreen for screenshots) and prints the report.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "app/Paths.h"
 #include "app/Screenshots.h"
 #include "app/QuitSignals.h"
+#include "app/Windowed.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Loops.h"
@@ -49,9 +50,7 @@ bool Run(GameSession& session, const CommandLine& options) {
         for (long long i = 0; i < frames && !QuitSignal(); ++i) session.StepFrame(engine::kFixedStep);
         return true;
     }
-    engine::RunRealTime([&](float step) { session.StepFrame(step); }, options.seconds,
-                        [] { return QuitSignal() != 0; });
-    return true;
+    return RunWindowed(session, options.seconds, [] { return QuitSignal() != 0; });
 }
 
 // Only the copy of the game that holds the save writes the log beside it: a second copy would

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -52,6 +53,8 @@ public:
             else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) Add(node, *shadow);
             else if (const auto* light = dynamic_cast<const DirectionalLight*>(c)) Add(*light);
             else if (dynamic_cast<const Text*>(c)) out_.worldLabels.push_back(&node);
+            else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c); particles && !particles->Particles().empty())
+                out_.particles.push_back(particles);
         }
         for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i));
     }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/gles/GlProgram.h"
 #include "engine/render/gles/GlUiPass.h"
@@ -84,6 +85,49 @@ void main() {
 }
 )";
 
+constexpr const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aCorner;  // xy: -1..1 across the quad, z: the sprite
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Sprites drawn from the quad's coordinates: 0 circle, 1 spark, 2 star, 3 coin.
+constexpr const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 p = vCorner.xy;
+    float r = length(p);
+    int sprite = int(vCorner.z + 0.5);
+    vec4 c = vColor;
+    float a;
+    if (sprite == 1) {
+        a = pow(max(1.0 - (abs(p.x) * 2.5 + abs(p.y)), 0.0), 1.5);
+    } else if (sprite == 2) {
+        float edge = mix(0.45, 1.0, pow(abs(cos(2.5 * atan(p.y, p.x) + 1.5708 * 2.5)), 4.0));
+        a = 1.0 - smoothstep(edge - 0.08, edge, r);
+    } else if (sprite == 3) {
+        a = 1.0 - smoothstep(0.9, 1.0, r);
+        c.rgb *= r > 0.72 ? 0.78 : (p.x + p.y > 0.6 ? 1.15 : 1.0);
+    } else {
+        a = 1.0 - smoothstep(0.6, 1.0, r);
+    }
+    c.a *= a;
+    if (c.a <= 0.004) discard;
+    fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
+}
+)";
+
 struct MeshUniforms {
     GLint viewProjection, model, normalMatrix, color, shading, camera, toLight, lightColor, ambient;
 };
@@ -99,6 +143,20 @@ struct GpuMesh {
 struct ShadowVertex {
     float x, y, z, u, v, opacity;
 };
+
+struct ParticleVertex {
+    float x, y, z, u, v, sprite;
+    std::uint8_t rgba[4];
+};
+
+float SpriteCode(const std::string& sprite) {
+    if (sprite == "spark") return 1;
+    if (sprite == "star") return 2;
+    if (sprite == "coin") return 3;
+    return 0;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // The inverse transpose of the upper 3x3, up to scale (the shader normalises): the cofactor matrix.
 void NormalMatrix(const Mat4& m, float out[9]) {
@@ -117,7 +175,10 @@ constexpr int kMaxQuads = GlUiPass::kQuadsPerChunk;
 }  // namespace
 
 struct GlesRenderer::State {
-    GLuint meshProgram = 0, shadowProgram = 0;
+    GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0;
+    GLint particleViewProjection = -1;
+    GLuint particleVao = 0, particleVertices = 0;
+    std::vector<ParticleVertex> particleData;
     MeshUniforms mesh{};
     GLint shadowViewProjection = -1;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -137,6 +198,8 @@ struct GlesRenderer::State {
                     at("uCamera"), at("uToLight"), at("uLightColor"), at("uAmbient")};
         }
         if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
+        particleProgram = BuildProgram("particle", kParticleVertex, kParticleFragment);
+        if (particleProgram) particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         InitQuads();
         ui = std::make_unique<GlUiPass>(quadIndices);
         glVertexAttrib4f(2, 1, 1, 1, 1);  // meshes without vertex colours
@@ -162,6 +225,18 @@ struct GlesRenderer::State {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
                               reinterpret_cast<const void*>(3 * sizeof(float)));
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleVertices);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
+        constexpr auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
         glBindVertexArray(0);
     }
 
@@ -172,8 +247,11 @@ struct GlesRenderer::State {
         glDeleteVertexArrays(1, &shadowVao);
         glDeleteBuffers(1, &shadowVertices);
         glDeleteBuffers(1, &quadIndices);
+        glDeleteVertexArrays(1, &particleVao);
+        glDeleteBuffers(1, &particleVertices);
         glDeleteProgram(meshProgram);
         glDeleteProgram(shadowProgram);
+        glDeleteProgram(particleProgram);
     }
 
     static void Free(GpuMesh& gpu) {
@@ -287,6 +365,37 @@ struct GlesRenderer::State {
         ++stats.drawCalls;
         stats.triangles += quads * 2;
     }
+
+    // Camera-facing quads: the corners step along the view's right and up axes.
+    void DrawParticles(const RenderList& list, FrameStats& stats) {
+        if (list.particles.empty() || !particleProgram) return;
+        const Mat4& v = list.view.view;
+        const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]};
+        particleData.clear();
+        for (const ParticleSystem* system : list.particles) {
+            const float sprite = SpriteCode(system->Sprite());
+            for (const Particle& p : system->Particles()) {
+                if (particleData.size() >= static_cast<size_t>(kMaxQuads) * 4) break;
+                const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+                const std::uint8_t rgba[4] = {Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
+                const Vec3 corners[4] = {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u};
+                const float cu[4] = {-1, -1, 1, 1}, cv[4] = {-1, 1, 1, -1};
+                for (int k = 0; k < 4; ++k)
+                    particleData.push_back({corners[k].x, corners[k].y, corners[k].z, cu[k], cv[k], sprite,
+                                            {rgba[0], rgba[1], rgba[2], rgba[3]}});
+            }
+        }
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, list.view.viewProjection.m);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(ParticleVertex)),
+                     particleData.data(), GL_STREAM_DRAW);
+        const auto quads = static_cast<GLsizei>(particleData.size() / 4);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += quads * 2;
+    }
 };
 
 GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) { state_->Init(); }
@@ -338,6 +447,7 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
 
     glUseProgram(s.meshProgram);
     s.DrawMeshes(list.blended, stats);
+    s.DrawParticles(list, stats);
 
     glDisable(GL_DEPTH_TEST);
     s.ui->Draw(list.ui, view.width, view.height, stats);
