@@ -84,7 +84,7 @@ TEST(FrameDriverTest, PhysicsComesBeforeTheUpdatesAndAnimationAfterTheTweens) {
     effect->AddComponent<Clip>();
     effect->SetActive(true);
     float value = 0;
-    TweenManager::Instance().Float([&] { return value; }, [&](float v) { value = v, journal.push_back("tween"); },
+    const Tween tween = TweenManager::Instance().Float([&] { return value; }, [&](float v) { value = v, journal.push_back("tween"); },
                                    1.0f, 10.0f);
     driver.StepFrame(0.02f);  // the first overlap enters; later steps stay
 
@@ -94,6 +94,7 @@ TEST(FrameDriverTest, PhysicsComesBeforeTheUpdatesAndAnimationAfterTheTweens) {
     journal.clear();
     driver.StepFrame(0.01f);  // half a physics step: no trigger call this frame
     EXPECT_EQ(journal, (std::vector<std::string>{"update object", "tween"}));
+    tween.Kill();
     Scene::SetActive(nullptr);
 }
 
