@@ -885,8 +885,8 @@ def effects():
             track("Text", "position", [[0, 0, 0, 0], [1.6, 0, 1.6, 0]]),
             track("Text", "scale", [[0, 0.4, 0.4, 0.4], [0.15, 1.2, 1.2, 1.2], [0.3, 1, 1, 1]]),
             track("Text", "opacity", [[0, 1], [1.1, 1], [1.6, 0]])]}}}],
-        kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 44, "color": "#FFE14D", "bold": True,
-                                   "outline": "#7A4A00", "alignment": "MiddleCenter", "richText": True}])])
+        kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 48, "color": "#FFFFFF", "bold": True,
+                                   "outline": "#5A3200", "alignment": "MiddleCenter", "richText": True}])])
     fx["FxFly"] = node("FxFly", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]}], kids=[
         node("imgIcon", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]},
                                {"type": "Image", "sprite": "UI/coin_32", "raycastTarget": False}])])
