@@ -165,7 +165,7 @@ def catchable(kind, level, body, size, grabs, *, animator=None, human=False, ani
     size = (width, height, length) of the object; grabs = grab points (the first is the centre)."""
     w, h, l = size
     markers = []
-    ring = ring or min(w, l) * 1.2
+    ring = ring or math.hypot(w, l) * 1.05   # a band around the footprint
     for i, g in enumerate(grabs):
         markers.append(node("Center" if i == 0 else f"Grab{i}", g, scale=(ring, ring, ring),
                             comps=[{"type": "TargetProxy"}, renderer("torus", None, "Material/Tentacle_1")],
@@ -409,13 +409,11 @@ def aircraft(length, colour, *, wing, tail_colour=None, engines=0, windows=0, pr
     return parts, (wing, rad * 4, length)
 
 
-def flyer(level, built, spin=None):
+def flyer(level, built, body_width):
     parts, (w, h, l) = built
     body = group("Body", parts, pos=(0, h * 0.5, 0))
-    if spin:
-        body["children"].append(spin)
-    return catchable(PLANE, level, [body], (w, h, l), [(0, h * 0.5, 0), (-w * 0.3, h * 0.4, 0), (w * 0.3, h * 0.4, 0)],
-                     hover=4.0, mass=level * 2)
+    grabs = [(0, h * 0.5, 0), (0, h * 0.5, l * 0.25), (0, h * 0.5, -l * 0.25)]
+    return catchable(PLANE, level, [body], (w, h, l), grabs, hover=4.0, mass=level * 2, ring=body_width * 1.4)
 
 
 def rotor(name, pos, span, colour="#333333", rate=720):
@@ -482,7 +480,7 @@ def catalogue():
                 for i, (x, z) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))],
               part("Lamp", "sphere", (0, 0.07, -0.16), (0.05,) * 3, "#FF3B30", mat=UNLIT)],
              (1.0, 0.25, 1.0))
-    cat[2][5] = flyer(2, drone)                                                            # drone
+    cat[2][5] = flyer(2, drone, 0.35)                                                            # drone
     cat[2][6] = vehicle(2, box_vehicle(1.1, 0.72, 0.5, "#F5F5F5", windows=0,
                                        extra=[part("Stripe", "box", (0, 0.42, 0), (0.51, 0.08, 0.9), "#1E88E5")]))  # van
 
@@ -511,7 +509,7 @@ def catalogue():
                     rotor("Rotor", (0, 0.42, -0.05), 1.7),
                     part("SkidL", "box", (-0.25, -0.33, -0.1), (0.04, 0.04, 0.9), "#333333"),
                     part("SkidR", "box", (0.25, -0.33, -0.1), (0.04, 0.04, 0.9), "#333333")])
-    cat[3][4] = flyer(3, (heli[0], (1.7, 0.9, 1.6)))                                       # helicopter
+    cat[3][4] = flyer(3, (heli[0], (1.7, 0.9, 1.6)), 0.5)                                       # helicopter
     cat[3][5] = vehicle(3, box_vehicle(1.85, 1.05, 0.8, "#FFB300", windows=5,
                                        extra=[part("Band", "box", (0, 0.42, 0), (0.81, 0.07, 1.86), "#E65100")]))  # bus
     cat[3][6] = vehicle(3, box_vehicle(1.95, 1.1, 0.8, "#ECEFF1", "#1565C0", cab_len=0.6))  # truck
@@ -535,7 +533,7 @@ def catalogue():
                            part("Board", "box", (-1.12, 1.95, 0), (0.05, 0.45, 1.5), "#FFEB3B"),
                            part("Window", "box", (-1.11, 0.45, 0.55), (0.03, 0.55, 0.6), "#BFE6FF")])
     cat[4][3] = static(4, shop, (2.3, 2.4, 2.1))                                           # shop
-    cat[4][4] = flyer(4, aircraft(2.6, "#FFCA28", wing=2.8, tail_colour="#E53935", windows=4, props=True))  # small aircraft
+    cat[4][4] = flyer(4, aircraft(2.6, "#FFCA28", wing=2.8, tail_colour="#E53935", windows=4, props=True), 0.6)  # small aircraft
     fire = box_vehicle(2.8, 1.3, 1.0, "#D32F2F", "#B71C1C", cab_len=0.85, extra=[
         part("Ladder", "box", (0, 1.5, 0.4), (0.34, 0.07, 1.9), "#CFD8DC"),
         part("Siren", "box", (0, 1.18, -1.0), (0.4, 0.08, 0.12), "#42A5F5", mat=UNLIT),
@@ -552,7 +550,7 @@ def catalogue():
         part("CrossV", "box", (0, 4.15, -1.5), (0.05, 0.35, 0.05), "#FFD54F"),
         part("CrossH", "box", (0, 4.2, -1.5), (0.05, 0.05, 0.2), "#FFD54F")])
     cat[5][2] = static(5, church, (1.9, 4.2, 3.4))                                         # church
-    cat[5][3] = flyer(5, aircraft(4.0, "#FFFFFF", wing=4.2, tail_colour="#1565C0", engines=2, windows=10))  # airliner
+    cat[5][3] = flyer(5, aircraft(4.0, "#FFFFFF", wing=4.2, tail_colour="#1565C0", engines=2, windows=10), 0.9)  # airliner
     tank = [part("Hull", "box", (0, 0.55, 0), (1.9, 0.6, 3.4), "#556B2F"),
             part("Glacis", "prism", (0, 0.78, 1.55), (1.9, 0.3, 0.5), "#4B5F2A"),
             part("TrackL", "box", (-1.05, 0.35, 0), (0.4, 0.7, 3.8), "#2E2E2E"),
@@ -885,8 +883,8 @@ def effects():
             track("Text", "position", [[0, 0, 0, 0], [1.6, 0, 1.6, 0]]),
             track("Text", "scale", [[0, 0.4, 0.4, 0.4], [0.15, 1.2, 1.2, 1.2], [0.3, 1, 1, 1]]),
             track("Text", "opacity", [[0, 1], [1.1, 1], [1.6, 0]])]}}}],
-        kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 44, "color": "#FFE14D", "bold": True,
-                                   "outline": "#7A4A00", "alignment": "MiddleCenter", "richText": True}])])
+        kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 48, "color": "#FFFFFF", "bold": True,
+                                   "outline": "#5A3200", "alignment": "MiddleCenter", "richText": True}])])
     fx["FxFly"] = node("FxFly", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]}], kids=[
         node("imgIcon", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]},
                                {"type": "Image", "sprite": "UI/coin_32", "raycastTarget": False}])])
