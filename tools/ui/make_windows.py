@@ -320,8 +320,8 @@ def world_entry(index, row, y):
     return node("World%d" % (index + 1), [rect((0, y), (600, 138)), image(WHITE, shape="rounded", radius=30),
                                          shadow("#00000026", (0, -6))], [
         sprite_node("imgIcon", row.get("Icon", "icon_world_1"), (-226, 0), (118, 118)),
-        label("txtName", row["WorldName"].upper(), (-40, 22), (240, 54), 40, INK, "MiddleLeft", outline=None),
-        label("txtDesc", row["Desc"], (-40, -24), (240, 44), 28, "#8A7A9A", "MiddleLeft", bold=False, outline=None),
+        label("txtName", row["WorldName"].upper(), (-40, 22), (240, 54), 40, INK, align="MiddleLeft", outline=None),
+        label("txtDesc", row["Desc"], (-40, -24), (240, 44), 28, "#8A7A9A", align="MiddleLeft", bold=False, outline=None),
         sprite_node("imgYes", "check", (196, 0), (96, 96), active=False),
         big_button("btnGO", "GO", BLUE, BLUE_SHADOW, (190, 0), (180, 120), font=50, active=False),
         node("btnUnlock", [rect((190, 0), (196, 120)), image(GREEN, shape="rounded", radius=30, raycast=True),

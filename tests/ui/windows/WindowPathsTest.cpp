@@ -147,3 +147,17 @@ TEST_F(WindowPaths, TipTappedEarlyClosesHalfASecondLater) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every window's template builds without a single complaint: no unknown field, no missing child.
+TEST_F(WindowsTest, EveryWindowTemplateLoadsCleanly) {
+    BootToMain();
+    for (const char* name : {"LoadingWindow", "TopDataWindow", "MainWindow", "MapWindow", "ADWindow", "ADFreeWindow",
+                             "NewTentacleWindow", "SynthesisWindow", "VexaMsgTipWindow", "RateWindow"})
+        EXPECT_NE(WindowMgr::Instance().GetWindow(name), nullptr) << name;
+    for (const engine::LogLine& line : game.Log().Lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+}  // namespace
