@@ -5,13 +5,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+struct Screenshot {
+    std::string file;  // PNG to write
+    double at = 0;     // game time of the frame, seconds
+};
 
 struct CommandLine {
     bool headless = false;
     std::optional<double> seconds;  // game time to run; unset: until the window closes
     bool autoplay = false;
-    std::string screenshot;         // PNG to write; empty: none
-    double at = 0;                  // game time of the screenshot, seconds
+    std::vector<Screenshot> screenshots;  // in the order given; --shots adds its series
+    std::string shotsDir;           // --shots: a series of PNGs in this folder
+    double every = 0;               // --every: seconds between the series' pictures
     std::string save;               // store file; empty: the user's data folder
     std::optional<std::uint32_t> seed;
     bool newGame = false;           // keep the old save aside and start fresh

@@ -31,6 +31,7 @@ public:
     // One frame; the analytics events of the frame are flushed with the save.
     void StepFrame(float unscaledSeconds);
     engine::Scene& Scene() { return scene_; }
+    engine::FrameDriver& Driver() { return driver_; }
 
     // A JSON snapshot of the game: the frame clock, the screen state and the model.
     nlohmann::json Report() const;

@@ -1,7 +1,8 @@
 // The program: reads the command line, picks the save, data and seed, boots one game session and
-// runs it (headless at a fixed step, or in real time until interrupted) and prints the report.
+// runs it (in a window, headless at a fixed step, or offscreen for screenshots) and prints the report.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
+#include "app/Screenshots.h"
+#include "app/Windowed.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Loops.h"
 #include "engine/store/Store.h"
@@ -24,26 +27,33 @@ std::unique_ptr<engine::KeyValueStore> OpenSave(const std::filesystem::path& fil
     return engine::Store::OpenFile(file);
 }
 
-// The window and the offscreen renderer arrive with the renderer; until then both run headless.
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool Offscreen(const CommandLine& options) { return !options.screenshots.empty(); }
+
 bool CheckPlatform(const CommandLine& options) {
-    if (!options.screenshot.empty()) {
-        engine::Log::Error("--screenshot needs the offscreen renderer, which this build does not have yet");
+    if (options.autoplay) engine::Log::Warning("--autoplay: the built-in player is not in this build yet");
+    if (!options.headless && !Offscreen(options) && !HasDisplay()) {
+        std::fputs("no display: run with --headless (no picture, see --report) or --screenshot FILE --at T "
+                   "(offscreen PNG)\n", stderr);
         return false;
     }
-    if (options.autoplay) engine::Log::Warning("--autoplay: the built-in player is not in this build yet");
-    if (!options.headless) engine::Log::Warning("no window in this build yet: playing headless in real time");
     return true;
 }
 
-void Run(GameSession& session, const CommandLine& options) {
+bool Run(GameSession& session, const CommandLine& options) {
+    if (Offscreen(options)) return RunScreenshots(session, options.screenshots, options.seconds);
     if (options.headless) {
         engine::RunHeadless([&](float step) { session.StepFrame(step); }, options.seconds.value_or(60.0));
-        return;
+        return true;
     }
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    engine::RunRealTime([&](float step) { session.StepFrame(step); }, options.seconds,
-                        [] { return interrupted != 0; });
+    return RunWindowed(session, options.seconds, [] { return interrupted != 0; });
 }
 
 }  // namespace
@@ -51,7 +61,8 @@ void Run(GameSession& session, const CommandLine& options) {
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
-    const CommandLine& options = *parsed.options;
+    CommandLine options = *parsed.options;
+    AddShotSeries(options);
 
     const std::filesystem::path saveFile = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
     engine::Log::OpenFile(saveFile.parent_path() / "game.log");
@@ -64,7 +75,7 @@ int main(int argc, char** argv) {
     setup.adSeconds = static_cast<float>(options.adSeconds.value_or(options.headless ? 0.0 : 5.0));
     setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
     GameSession session(std::move(setup));
-    Run(session, options);
+    const bool ran = Run(session, options);
     if (options.report) std::puts(session.Report().dump(2).c_str());
-    return 0;
+    return ran ? 0 : 1;
 }

@@ -45,6 +45,7 @@ const char* Resources::Extension(ResourceKind kind) {
         case ResourceKind::Template: return ".json";
         case ResourceKind::Image: return ".png";
         case ResourceKind::Audio: return ".wav";
+        case ResourceKind::Font: return ".ttf";
     }
     return "";
 }

@@ -3,7 +3,7 @@
 // file access of the game goes through here. Main thread only.
 //
 // The extension comes from the kind of load, so the game's paths stay extension-free:
-//   Text -> .txt   Template -> .json   Image -> .png   Audio -> .wav
+//   Text -> .txt   Template -> .json   Image -> .png   Audio -> .wav   Font -> .ttf
 // A path that would escape the root (absolute, "..", a backslash, empty) is rejected with an error line.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 namespace engine {
 
-enum class ResourceKind { Text, Template, Image, Audio };
+enum class ResourceKind { Text, Template, Image, Audio, Font };
 
 class Resources {
 public:

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
@@ -21,6 +22,7 @@ void FrameDriver::StepFrame(float unscaledSeconds) {
     TweenManager::Instance().Advance(Time::deltaTime, Time::unscaledDeltaTime);
     AnimationSystem::Instance().Pose(scene_, Time::deltaTime);
     UiLayout::ResolveAll();  // before drawing: what is drawn is what the next frame's taps hit
+    if (renderer_) renderer_->DrawFrame(scene_);
     scene_.FlushDestroyed();
     Store::EndFrame();
 }

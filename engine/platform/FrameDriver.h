@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Renderer;
 class Scene;
 
 class FrameDriver {
@@ -20,13 +21,18 @@ public:
     //   5. tweens advance;
     //   6. animators, bone chains, tube skins and particles pose their nodes (AnimationSystem);
     //   then the UI layout pass (UiLayout), so the drawn frame and the next frame's taps agree;
-    //   7. render (with the renderer; nothing in headless mode);
+    //   7. render (nothing in headless mode): the 3-D scene, then the UI canvases in sortingOrder;
     // then nodes destroyed during the frame are freed and the store commits: a killed process loses
     // at most this frame.
     void StepFrame(float unscaledSeconds);
 
+    // The renderer of step 7 (nullptr: none, as headless); the caller keeps it alive while set.
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* GetRenderer() const { return renderer_; }
+
 private:
     Scene& scene_;
+    Renderer* renderer_ = nullptr;
 };
 
 }  // namespace engine

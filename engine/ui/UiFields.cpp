@@ -4,17 +4,6 @@
 
 namespace engine {
 
-std::optional<Color> ParseColor(std::string_view text) {
-    const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                        text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string_view::npos;
-    if (!shaped) return std::nullopt;
-    const auto channel = [text](std::size_t at) {
-        const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-        return static_cast<float>(digit(text[at]) * 16 + digit(text[at + 1])) / 255.0f;
-    };
-    return Color{channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
-}
-
 namespace uifields {
 
 void ReadVec2(const nlohmann::json& fields, const char* key, Vec2& value) {

@@ -8,12 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ColorText.h"
 #include "engine/math/Math.h"
 
 namespace engine {
-
-// "#RRGGBB" or "#RRGGBBAA"; nullopt for anything else.
-std::optional<Color> ParseColor(std::string_view text);
 
 namespace uifields {
 

@@ -5,6 +5,10 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/TubeSkin.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -72,6 +76,10 @@ void RegisterComponentTypes() {
     registry.Register<engine::BoneChain>("BoneChain");
     registry.Register<engine::TubeSkin>("TubeSkin");
     registry.Register<LangProxy>("LangProxy");
+    registry.Register<engine::MeshRenderer>("MeshRenderer");
+    registry.Register<engine::BlobShadow>("BlobShadow");
+    registry.Register<engine::Camera>("Camera");
+    registry.Register<engine::DirectionalLight>("DirectionalLight");
     registry.Register<UIRootTwoD>("UIRootTwoD");
     registry.Register<VexaGraphicRaycaster>("VexaGraphicRaycaster");
     registry.Register<WindowInfo>("WindowInfo");

@@ -22,12 +22,25 @@ TEST(CommandLineTest, ReadsEveryOption) {
     const CommandLine& o = *parsed.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.newGame && o.report);
     EXPECT_EQ(o.seconds, 90.0);
-    EXPECT_EQ(o.screenshot, "shot.png");
-    EXPECT_DOUBLE_EQ(o.at, 12.5);
+    ASSERT_EQ(o.screenshots.size(), 1u);
+    EXPECT_EQ(o.screenshots[0].file, "shot.png");
+    EXPECT_DOUBLE_EQ(o.screenshots[0].at, 12.5);
     EXPECT_EQ(o.save, "my.db");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.data, ".");
     EXPECT_EQ(o.adSeconds, 2.5);
+}
+
+TEST(CommandLineTest, ScreenshotPairsRepeatInOrder) {
+    const ParsedCommandLine parsed =
+        Parse({"--screenshot", "a.png", "--at", "3", "--screenshot", "b.png", "--at", "1"});
+    ASSERT_TRUE(parsed.options);
+    const auto& shots = parsed.options->screenshots;
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].file, "a.png");
+    EXPECT_DOUBLE_EQ(shots[0].at, 3);
+    EXPECT_EQ(shots[1].file, "b.png");
+    EXPECT_DOUBLE_EQ(shots[1].at, 1);
 }
 
 TEST(CommandLineTest, DefaultsLeaveTheChoicesToTheProgram) {
@@ -42,7 +55,9 @@ TEST(CommandLineTest, DefaultsLeaveTheChoicesToTheProgram) {
 
 TEST(CommandLineTest, BadInputStopsWithAnErrorCode) {
     for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"--seconds", "-1"}, {"--seconds", "soon"}, {"--ad-seconds", "-2"}, {"--seed", "x"}, {"--data", "/no/such/folder"}, {"--bogus"}}) {
+             {"--seconds", "-1"}, {"--seconds", "soon"}, {"--ad-seconds", "-2"}, {"--seed", "x"},
+             {"--data", "/no/such/folder"}, {"--bogus"}, {"--at", "2"},
+             {"--screenshot", "a.png", "--screenshot", "b.png", "--at", "1"}, {"--shots", "dir"}, {"--every", "0"}}) {
         const ParsedCommandLine parsed = Parse(words);
         EXPECT_FALSE(parsed.options) << words[0];
         EXPECT_NE(parsed.exitCode, 0) << words[0];

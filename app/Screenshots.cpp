@@ -1,0 +1,59 @@
+#include "app/Screenshots.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Loops.h"
+#include "engine/platform/Offscreen.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/gles/GlesRenderer.h"
+
+namespace {
+constexpr int kShotWidth = 750, kShotHeight = 1334;
+}
+
+void AddShotSeries(CommandLine& options) {
+    if (options.shotsDir.empty() || options.every <= 0) return;
+    const double until = options.seconds.value_or(60.0);
+    int index = 1;
+    for (double t = options.every; t <= until + 1e-9; t += options.every) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot_%04d.png", index++);
+        options.screenshots.push_back({(std::filesystem::path(options.shotsDir) / name).string(), t});
+    }
+}
+
+bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::optional<double> seconds) {
+    auto offscreen = engine::Offscreen::Create(kShotWidth, kShotHeight);
+    if (!offscreen) return false;
+    engine::Screen::width = kShotWidth;
+    engine::Screen::height = kShotHeight;
+    engine::GlesRenderer renderer;
+    renderer.SetTargetSize(kShotWidth, kShotHeight);
+    offscreen->Bind();
+
+    std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
+    const double until = std::max(seconds.value_or(0.0), shots.empty() ? 0.0 : shots.back().at);
+    std::vector<std::uint8_t> pixels;
+    bool allWritten = true;
+    size_t next = 0;
+    constexpr double kEpsilon = 1e-6;
+    while (engine::Time::time + kEpsilon < until || next < shots.size()) {
+        const bool capture = next < shots.size() && engine::Time::time + engine::kFixedStep + kEpsilon >= shots[next].at;
+        session.Driver().SetRenderer(capture ? &renderer : nullptr);
+        session.StepFrame(engine::kFixedStep);
+        if (!capture) continue;
+        offscreen->ReadPixels(pixels);
+        for (; next < shots.size() && engine::Time::time + kEpsilon >= shots[next].at; ++next) {
+            const bool written = engine::WritePng(shots[next].file, kShotWidth, kShotHeight, pixels);
+            if (written) engine::Log::Info("screenshot {0} at {1:.2f} s", shots[next].file, engine::Time::time);
+            allWritten = allWritten && written;
+        }
+    }
+    session.Driver().SetRenderer(nullptr);
+    return allWritten;
+}

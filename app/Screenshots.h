@@ -1,0 +1,17 @@
+// The offscreen mode: plays the game at the fixed step with no display and renders, 750 x 1334, only
+// the frames that are captured, each written as a PNG at the first frame that reaches its game time.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+class GameSession;
+
+// Adds the series of --shots DIR --every T up to `seconds` (60 when unset).
+void AddShotSeries(CommandLine& options);
+
+// Runs until the last picture and at least `seconds`; false when the offscreen context could not be
+// made or a picture could not be written.
+bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::optional<double> seconds);

@@ -1,0 +1,35 @@
+// Offscreen: a GLES 3.0 context with no display at all (EGL on Mesa's surfaceless platform) and a
+// framebuffer of a fixed size to draw into, read back as RGBA rows for screenshots and pixel tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Offscreen {
+public:
+    // nullptr (and a log line saying why) when no context can be made.
+    static std::unique_ptr<Offscreen> Create(int width, int height);
+    ~Offscreen();
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void Bind() const;  // makes the framebuffer the drawing target
+    // The framebuffer's pixels, RGBA8, rows top first.
+    void ReadPixels(std::vector<std::uint8_t>& rgba) const;
+
+private:
+    Offscreen(int width, int height) : width_(width), height_(height) {}
+    bool Init();
+
+    int width_, height_;
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/render/BlobShadow.h"
+
+#include "engine/render/FieldText.h"
+
+namespace engine {
+
+void BlobShadow::ReadFields(const nlohmann::json& fields) {
+    radius_ = ReadNumber(fields, "radius", radius_, "BlobShadow");
+    opacity_ = ReadNumber(fields, "opacity", opacity_, "BlobShadow");
+}
+
+}  // namespace engine

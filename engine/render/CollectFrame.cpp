@@ -1,0 +1,115 @@
+#include <algorithm>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Projection.h"
+#include "engine/render/RenderList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// Looking down the road from behind and above the origin, as the game's camera does.
+void DefaultView(ViewSetup& v) {
+    const Quat rotation = Quat::Euler(35, 0, 0);
+    v.cameraPosition = {0, 7.5f, -10};
+    v.view = ViewMatrix(v.cameraPosition, rotation);
+    v.projection = PerspectiveMatrix(60, static_cast<float>(v.width) / v.height, 0.3f, 1000);
+    v.cameraForward = rotation * Vec3{0, 0, 1};
+}
+
+void SetUpView(ViewSetup& v) {
+    if (const Camera* camera = Camera::Main()) {
+        const Node* node = camera->GetNode();
+        v.cameraPosition = node->Position();
+        v.cameraForward = node->Rotation() * Vec3{0, 0, 1};
+        v.view = camera->ViewMatrix();
+        v.projection = camera->ProjectionMatrix(static_cast<float>(v.width) / v.height);
+        v.background = camera->Background();
+    } else {
+        DefaultView(v);
+        v.background = {0, 0, 0, 1};
+    }
+    v.viewProjection = v.projection * v.view;
+}
+
+class Collector {
+public:
+    explicit Collector(RenderList& out) : out_(out) {}
+
+    void Walk(const Node& node) {
+        if (!node.ActiveSelf()) return;
+        for (const auto& component : node.Components()) {
+            const Component* c = component.get();
+            if (dynamic_cast<const Canvas*>(c) || dynamic_cast<const CanvasScaler*>(c)) return;  // the UI's
+            if (!c->Enabled()) continue;
+            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) Add(node, *renderer);
+            else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) Add(node, *shadow);
+            else if (const auto* light = dynamic_cast<const DirectionalLight*>(c)) Add(*light);
+            else if (dynamic_cast<const Text*>(c)) out_.worldLabels.push_back(&node);
+            else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c); particles && !particles->Particles().empty())
+                out_.particles.push_back(particles);
+        }
+        for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i));
+    }
+
+    bool FoundLight() const { return foundLight_; }
+
+private:
+    void Add(const Node& node, const MeshRenderer& renderer) {
+        const Mesh* mesh = renderer.GetMesh();
+        if (!mesh || mesh->indices.empty()) return;
+        const Color color = renderer.GetColor();
+        if (color.a <= 0.001f) return;
+        const Mat4& world = node.LocalToWorld();
+        const float depth = Vec3::Dot(world.Translation() - out_.view.cameraPosition, out_.view.cameraForward);
+        const MeshDraw draw{mesh, &renderer.GetMaterial(), world, color, depth};
+        (renderer.GetMaterial().transparent || color.a < 0.999f ? out_.blended : out_.opaque).push_back(draw);
+    }
+
+    void Add(const Node& node, const BlobShadow& shadow) {
+        const float radius = shadow.Radius() * std::max(node.LossyScale().x, node.LossyScale().z);
+        if (radius <= 0 || shadow.Opacity() <= 0) return;
+        out_.shadows.push_back({node.Position(), radius, shadow.Opacity()});
+    }
+
+    void Add(const DirectionalLight& light) {
+        if (foundLight_) return;
+        foundLight_ = true;
+        out_.view.lightDirection = light.Direction();
+        const float k = light.Intensity();
+        const Color c = light.LightColor();
+        out_.view.lightColor = {c.r * k, c.g * k, c.b * k, 1};
+        out_.view.ambient = light.Ambient();
+    }
+
+    RenderList& out_;
+    bool foundLight_ = false;
+};
+
+}  // namespace
+
+void CollectFrame(const Scene& scene, int width, int height, RenderList& out) {
+    out.Clear();
+    out.view.width = width;
+    out.view.height = height;
+    SetUpView(out.view);
+    Collector collector(out);
+    for (int i = 0; i < scene.RootCount(); ++i) collector.Walk(*scene.Root(i));
+    if (!collector.FoundLight()) {
+        out.view.lightDirection = DirectionalLight::DefaultDirection();
+        out.view.lightColor = Color::White();
+        out.view.ambient = DirectionalLight::DefaultAmbient();
+    }
+    std::sort(out.blended.begin(), out.blended.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    BuildUi(out.view, out.worldLabels, out.ui);
+}
+
+}  // namespace engine

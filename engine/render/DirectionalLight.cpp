@@ -1,0 +1,17 @@
+#include "engine/render/DirectionalLight.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/ColorText.h"
+#include "engine/render/FieldText.h"
+
+namespace engine {
+
+void DirectionalLight::ReadFields(const nlohmann::json& fields) {
+    color_ = ReadColor(fields, "color", color_, "DirectionalLight");
+    intensity_ = ReadNumber(fields, "intensity", intensity_, "DirectionalLight");
+    ambient_ = ReadColor(fields, "ambient", ambient_, "DirectionalLight");
+}
+
+Vec3 DirectionalLight::Direction() const { return (GetNode()->Rotation() * Vec3{0, 0, 1}).Normalized(); }
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/ColorText.h"
+#include "engine/render/FieldText.h"
+
+namespace engine {
+
+namespace {
+const Material& DefaultMaterial() {
+    static const Material white;
+    return white;
+}
+}  // namespace
+
+MeshRenderer::MeshRenderer() : material_(&DefaultMaterial()) {}
+
+void MeshRenderer::ReadFields(const nlohmann::json& fields) {
+    if (fields.contains("mesh")) SetPrimitive(ReadString(fields, "mesh", "", "MeshRenderer"));
+    if (fields.contains("material")) SetMaterial(std::string(ReadString(fields, "material", "", "MeshRenderer")));
+    if (fields.contains("color")) color_ = ReadColor(fields, "color", GetColor(), "MeshRenderer");
+}
+
+void MeshRenderer::SetPrimitive(std::string_view name) {
+    primitive_ = PrimitiveMesh(name);
+    if (!primitive_) Log::Warning("MeshRenderer: no primitive mesh named \"{0}\"", name);
+}
+
+void MeshRenderer::SetMaterial(std::string path) {
+    material_ = path.empty() ? &DefaultMaterial() : &Material::Load(path);
+    materialPath_ = std::move(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// RenderList: what one frame draws, gathered from the scene graph by the front end and handed to a
+// backend. Its arrays are long-lived and cleared each frame, so steady frames allocate nothing.
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/UiBatch.h"
+
+namespace engine {
+
+class Node;
+class ParticleSystem;
+class Scene;
+
+struct ViewSetup {
+    int width = 750, height = 1334;  // target pixels
+    Mat4 view, projection, viewProjection;
+    Vec3 cameraPosition;
+    Vec3 cameraForward{0, 0, 1};
+    Color background{0, 0, 0, 1};
+    Vec3 lightDirection;  // the way the light travels
+    Color lightColor = Color::White();
+    Color ambient;
+};
+
+struct MeshDraw {
+    const Mesh* mesh;
+    const Material* material;
+    Mat4 world;
+    Color color;
+    float depth;  // along the view, for sorting blended draws back to front
+};
+
+struct ShadowDraw {
+    Vec3 position;
+    float radius;
+    float opacity;
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+struct RenderList {
+    ViewSetup view;
+    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> blended;  // sorted far to near
+    std::vector<ShadowDraw> shadows;
+    std::vector<const ParticleSystem*> particles;  // with live particles
+    std::vector<const Node*> worldLabels;  // nodes with a Text outside any canvas
+    UiBatch ui;                            // world labels, then the canvases
+
+    void Clear() {
+        opaque.clear();
+        blended.clear();
+        shadows.clear();
+        particles.clear();
+        worldLabels.clear();
+        ui.Clear();
+    }
+};
+
+// Fills `out` from the active parts of the scene: the main camera (or a default view), the first
+// directional light (or the default sun), the mesh renderers, blob shadows and particle systems
+// outside the UI, the world labels, then the UI batch.
+void CollectFrame(const Scene& scene, int width, int height, RenderList& out);
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+// A linked GLSL ES 3.00 program from vertex and fragment source; a compile or link failure is logged
+// with the driver's message and leaves id 0, which the renderer skips.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+namespace engine {
+
+GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/core/ColorText.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(ColorTextTest, ParsesHexAndRejectsTheRest) {
+    struct Case { const char* text; std::optional<Color> expected; };
+    const Case cases[] = {
+        {"#FF0000", Color{1, 0, 0, 1}},
+        {"#00ff0080", Color{0, 1, 0, 128 / 255.0f}},
+        {"#000000", Color{0, 0, 0, 1}},
+        {"FF0000", std::nullopt},
+        {"#FF00", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseColor(c.text), c.expected) << c.text;
+}
+
+TEST(ColorTextTest, MalformedFieldIsLoggedAndKeepsTheFallback) {
+    LogCapture log;
+    const Color fallback{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_EQ(ReadColor(nlohmann::json{{"color", 12}}, "color", fallback, "Test"), fallback);
+    EXPECT_EQ(ReadColor(nlohmann::json{{"color", "#12"}}, "color", fallback, "Test"), fallback);
+    EXPECT_EQ(log.Count("is not a colour"), 2);
+}
+
+TEST(PrimitiveMeshTest, EveryPrimitiveIsUnitSizedWithValidIndices) {
+    struct Case { const char* name; Vec3 size; };
+    const Case cases[] = {
+        {"box", {1, 1, 1}},     {"sphere", {1, 1, 1}}, {"cylinder", {1, 1, 1}}, {"cone", {1, 1, 1}},
+        {"capsule", {1, 2, 1}}, {"plane", {1, 0, 1}},  {"disc", {1, 0, 1}},     {"prism", {1, 1, 1}},
+        {"torus", {1, 0.25f, 1}}, {"quad", {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const Mesh* mesh = PrimitiveMesh(c.name);
+        ASSERT_NE(mesh, nullptr) << c.name;
+        ASSERT_EQ(mesh->indices.size() % 3, 0u) << c.name;
+        for (auto i : mesh->indices) ASSERT_LT(i, mesh->positions.size()) << c.name;
+        EXPECT_EQ(mesh->normals.size(), mesh->positions.size()) << c.name;
+        Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (Vec3 p : mesh->positions) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        const Vec3 size = hi - lo, centre = (hi + lo) * 0.5f;
+        EXPECT_NEAR(size.x, c.size.x, 1e-4f) << c.name;
+        EXPECT_NEAR(size.y, c.size.y, 1e-4f) << c.name;
+        EXPECT_NEAR(size.z, c.size.z, 1e-4f) << c.name;
+        EXPECT_NEAR(centre.x, 0, 1e-4f) << c.name;
+        EXPECT_NEAR(centre.z, 0, 1e-4f) << c.name;
+    }
+    EXPECT_EQ(PrimitiveMesh("teapot"), nullptr);
+}
+
+class MaterialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::SetRoot(root_.Path());
+        Material::ClearCache();
+    }
+    void TearDown() override { Material::ClearCache(); }
+    TempDir root_;
+};
+
+TEST_F(MaterialTest, ReadsItsFieldsAndCachesByPath) {
+    root_.Write("Material/Red.json", R"({"color": "#FF0000", "shading": "smooth", "transparent": true})");
+    const Material& red = Material::Load("Material/Red");
+    EXPECT_EQ(red.color, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(red.smooth);
+    EXPECT_TRUE(red.transparent);
+    EXPECT_FALSE(red.unlit);
+    EXPECT_EQ(&Material::Load("Material/Red"), &red);
+}
+
+TEST_F(MaterialTest, MissingOrDamagedIsGreyAndLoggedOncePerPath) {
+    root_.Write("Material/Broken.json", "{ not json");
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Material::Load("Material/Nowhere").color, Material::MissingColor());
+        EXPECT_EQ(Material::Load("Material/Broken").color, Material::MissingColor());
+    }
+    EXPECT_EQ(log.Count("Material/Nowhere"), 1);
+    EXPECT_EQ(log.Count("Material/Broken"), 1);
+}
+
+TEST_F(MaterialTest, RendererColourReplacesTheMaterialsUntilReset) {
+    root_.Write("Material/Blue.json", R"({"color": "#0000FF"})");
+    MeshRenderer renderer;
+    renderer.ReadFields(nlohmann::json{{"mesh", "box"}, {"material", "Material/Blue"}, {"color", "#00FF00"}});
+    EXPECT_EQ(renderer.MaterialPath(), "Material/Blue");
+    EXPECT_EQ(renderer.GetMesh(), PrimitiveMesh("box"));
+    EXPECT_EQ(renderer.GetColor(), (Color{0, 1, 0, 1}));
+    renderer.ResetColor();
+    EXPECT_EQ(renderer.GetColor(), (Color{0, 0, 1, 1}));
+}
+
+TEST(CameraTest, MainIsTheFirstEnabledTaggedCameraOnAnActiveNode) {
+    Scene scene;
+    Scene::SetActive(&scene);
+    auto addCamera = [&](const char* name, const char* tag) {
+        Node* node = scene.CreateNode(name);
+        node->SetTag(tag);
+        return node->AddComponent<Camera>();
+    };
+    Camera* untagged = addCamera("Untagged", "Untagged");
+    Camera* hidden = addCamera("Hidden", "MainCamera");
+    Camera* disabled = addCamera("Disabled", "MainCamera");
+    Camera* main = addCamera("Main", "MainCamera");
+    hidden->GetNode()->SetActive(false);
+    disabled->SetEnabled(false);
+    (void)untagged;
+    EXPECT_EQ(Camera::Main(), main);
+    Scene::Destroy(main->GetNode());
+    scene.FlushDestroyed();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Scene::SetActive(nullptr);
+}
+
+TEST(CameraTest, ViewportPointKeepsRightRightAndUpUp) {
+    Scene scene;
+    Scene::SetActive(&scene);
+    Node* node = scene.CreateNode("Camera");
+    node->SetTag("MainCamera");
+    Camera* camera = node->AddComponent<Camera>();
+    node->SetLocalPosition({0, 0, -10});
+    struct Case { Vec3 world; float x, y; };
+    const Case cases[] = {{{0, 0, 0}, 0.5f, 0.5f}, {{1, 0, 0}, 0.6f, 0.5f}, {{0, 1, 0}, 0.5f, 0.6f}};
+    for (const Case& c : cases) {
+        const auto p = camera->WorldToViewportPoint(c.world, 1);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->x > 0.55f, c.x > 0.55f) << c.world.x;
+        EXPECT_EQ(p->y > 0.55f, c.y > 0.55f) << c.world.y;
+        EXPECT_NEAR(p->z, 10, 1e-3f);
+    }
+    EXPECT_FALSE(camera->WorldToViewportPoint({0, 0, -20}, 1));
+    Scene::SetActive(nullptr);
+}
+
+TEST(NullRendererTest, CountsWhatIsVisibleOnly) {
+    Scene scene;
+    Scene::SetActive(&scene);
+    auto addBox = [&](Node* parent, const char* name) {
+        Node* node = parent ? parent->CreateChild(name) : scene.CreateNode(name);
+        node->AddComponent<MeshRenderer>()->SetPrimitive("box");
+        return node;
+    };
+    Node* shown = addBox(nullptr, "Shown");
+    addBox(shown, "Child");
+    Node* hidden = addBox(nullptr, "Hidden");
+    addBox(hidden, "UnderHidden");
+    hidden->SetActive(false);
+    addBox(nullptr, "Disabled")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    addBox(nullptr, "Faded")->GetComponent<MeshRenderer>()->SetColor({1, 1, 1, 0.5f});
+    scene.CreateNode("Shadow1")->AddComponent<BlobShadow>();
+    scene.CreateNode("Shadow2")->AddComponent<BlobShadow>();
+
+    NullRenderer renderer;
+    renderer.DrawFrame(scene);
+    EXPECT_EQ(renderer.LastList().opaque.size(), 2u);
+    EXPECT_EQ(renderer.LastList().blended.size(), 1u);
+    EXPECT_EQ(renderer.Stats().drawCalls, 4);  // three boxes, one shadow batch
+    EXPECT_EQ(renderer.Stats().triangles, 3 * 12 + 2 * 2);
+    Scene::SetActive(nullptr);
+}
+
+}  // namespace
