@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the window templates data/ui/Win_<Name>.json (and the pooled flying coin) from one place, so
+"""Writes the window templates data/ui/Win_<Name>.json from one place, so
 that every window shares the same palette, button sizes and text styles.
 
 Layout is in reference points on the 750-wide canvas (y up, anchors as fractions of the parent).
@@ -307,7 +307,7 @@ def synthesis_window():
                 "clips": {"Merge": {"length": 1.6, "loop": False, "tracks": tracks,
                                     "events": [{"time": 1.6, "name": "ShowNewTentWindow"}]}}}
     return window("SynthesisWindow", window_info("Modal", "None", mask=True), [
-        node("Glow", [rect((0, 30), (640, 640)), image("#FFF3B080", shape="circle")]),
+        node("Glow", [rect((0, 30), (640, 640)), image("#FFE9A8CC", shape="circle")]),
         label("txtTitle", "MERGE!", (0, 360), (600, 120), 96, "#FFE14D", outline="#7A4A00"),
         node("MergeBG", [rect((0, 0), (700, 500)), animator, {"type": "AnimationEvent"}], [
             tentacle("T1", -220), tentacle("T2", 0), tentacle("T3", 220),
@@ -387,12 +387,6 @@ def rate_window():
     ])
 
 
-def fx_fly():
-    """The pooled flying coin of the top bar (ObjectPool group "Particle", name "FxFly")."""
-    return {"name": "FxFly", "components": [rect((0, 0), (64, 64))],
-            "children": [node("imgIcon", [rect((0, 0), (64, 64)), image(WHITE, "coin_32")])]}
-
-
 WINDOWS = {
     "LoadingWindow": loading_window,
     "TopDataWindow": top_data_window,
@@ -417,7 +411,6 @@ def write(path, tree):
 def main():
     for name, build in WINDOWS.items():
         write(os.path.join(ROOT, "data", "ui", "Win_%s.json" % name), build())
-    write(os.path.join(ROOT, "data", "Prefab", "Particle", "FxFly.json"), fx_fly())
     print("%d windows written" % len(WINDOWS))
 
 
