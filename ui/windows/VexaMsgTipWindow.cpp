@@ -1,5 +1,6 @@
 #include "ui/windows/VexaMsgTipWindow.h"
 
+#include "ads/AdManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,22 @@
 #include "framework/tools/Util.h"
 #include "ui/window/WindowMgr.h"
 #include "ui/windows/WindowKit.h"
+
+namespace {
+
+class TipAdapter final : public MsgTipWindowPort {
+public:
+    void ShowTip(std::string_view titleStr) override {
+        if (VexaMsgTipWindow* window = VexaMsgTipWindow::Instance()) window->ShowTip(titleStr);
+    }
+};
+
+}  // namespace
+
+void VexaMsgTipWindow::InstallTipPort() {
+    static TipAdapter adapter;
+    AdManager::UseMsgTipWindow(&adapter);
+}
 
 void VexaMsgTipWindow::InitCtrl() {
     txtTitle = windowkit::Control<engine::Text>(GetNode(), "Root/imgBG/txtTitle", kWindowName);
