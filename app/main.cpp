@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Loops.h"
 #include "engine/store/SaveLock.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
     setup.store = engine::Store::OpenFile(saveFile, std::move(lock), options.newGame);
     setup.seed = options.seed.value_or(std::random_device{}());
     setup.adSeconds = static_cast<float>(options.adSeconds.value_or(options.headless ? 0.0 : 5.0));
-    setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
+    // The analytics file goes with the save: a run that cannot write the save leaves it alone too.
+    if (dynamic_cast<engine::SqliteStore*>(setup.store.get()))
+        setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
     bool ran = false;
     {
         GameSession session(std::move(setup));
