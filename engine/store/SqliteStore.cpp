@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -455,8 +456,9 @@ bool SqliteStore::WriteFold() {
     for (const auto it : fold_)
         if (!WriteEntry(it->first, it->second.value)) return false;
     // The generation moves with the data it covers, in the same transaction.
-    const std::string setGeneration = fmt::format("PRAGMA user_version = {0}", generation_ + 1);
-    if (const int code = Exec(db_, setGeneration.c_str()); code != SQLITE_OK) {
+    std::array<char, 48> setGeneration{};  // a fold comes in a steady frame: no allocation
+    fmt::format_to_n(setGeneration.data(), setGeneration.size() - 1, "PRAGMA user_version = {0}", generation_ + 1);
+    if (const int code = Exec(db_, setGeneration.data()); code != SQLITE_OK) {
         Report("marking the save's generation", code);
         return false;
     }

@@ -37,12 +37,25 @@ pid_t StartGame(const fs::path& folder, const std::string& name, std::vector<std
     return child;
 }
 
-int WaitExit(pid_t child) {
+// The exit status; 1000 + the signal for a game killed by one.
+int WaitExit(pid_t& child) {
     int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
+    const bool waited = ::waitpid(child, &status, 0) == child;
+    child = -1;
+    if (!waited) return -1;
     if (WIFSIGNALED(status)) return 1000 + WTERMSIG(status);
     return WEXITSTATUS(status);
 }
+
+// A game a failed assertion leaves running is killed, not left to play for a day.
+struct Reaper {
+    pid_t& game;
+    ~Reaper() {
+        if (game <= 0) return;
+        ::kill(game, SIGKILL);
+        ::waitpid(game, nullptr, 0);
+    }
+};
 
 // Waits until `file` holds `text`; false after a generous while (the machine may be loaded).
 bool WaitFor(const fs::path& file, const std::string& text) {
@@ -65,7 +78,8 @@ TEST(ProgramTest, QuitSignalsEndTheGameLikeANormalQuit) {
         SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
         TempDir dir;
         const fs::path save = dir / "save.db";
-        const pid_t game = StartGame(dir.Path(), "game", LongRun(save));
+        pid_t game = StartGame(dir.Path(), "game", LongRun(save));
+        const Reaper reaper{game};
         ASSERT_TRUE(WaitFor(dir / "game.log", kStarted)) << ReadBytes(dir / "game.err");
         ::kill(game, signal);
 
@@ -84,11 +98,12 @@ TEST(ProgramTest, QuitSignalsEndTheGameLikeANormalQuit) {
 TEST(ProgramTest, SecondCopyPlaysInMemoryAndLeavesTheFirstCopysSaveAndLog) {
     TempDir dir;
     const fs::path save = dir / "save.db";
-    const pid_t first = StartGame(dir.Path(), "first", LongRun(save));
+    pid_t first = StartGame(dir.Path(), "first", LongRun(save));
+    const Reaper reaper{first};
     ASSERT_TRUE(WaitFor(dir / "game.log", kStarted)) << ReadBytes(dir / "first.err");
     const std::string firstLog = ReadBytes(dir / "game.log");
 
-    const pid_t second = StartGame(dir.Path(), "second", {"--headless", "--seconds", "1", "--report", "--save", save.string()});
+    pid_t second = StartGame(dir.Path(), "second", {"--headless", "--seconds", "1", "--report", "--save", save.string()});
     EXPECT_EQ(WaitExit(second), 0) << ReadBytes(dir / "second.err");
     const std::string secondErr = ReadBytes(dir / "second.err");
     EXPECT_NE(secondErr.find("another copy of the game has it open"), std::string::npos) << secondErr;
