@@ -211,7 +211,7 @@ struct SkinnedTentacle : Tentacle {
     }
 };
 
-constexpr int kRings = (kBones - 1) * 3 + 1;
+constexpr int kRings = (kBones - 1) * 2 + 1;
 
 TEST(TubeSkin, WrapsThePosedChainInATaperedTube) {
     SkinnedTentacle t(R"({"chain": "Tentacle/Bone001", "radius": [0.3, 0.05], "sides": 8})");
