@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kBowStretch = 0.2f;  // at tipBend 1 a chain just long enough to reach stretches 20% to bow
+constexpr float kBowStretch = 0.15f;  // at tipBend 1 a chain just long enough to reach stretches 15% to bow
 constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the chain's length
 constexpr int kSamples = 16;         // arc length table of the curve
 constexpr float kTwoPi = 6.2831853f;

@@ -16,7 +16,7 @@ namespace engine {
 // chain bows out further. Template fields: "lengthMultiplier" (1), "waving" (0: sway amplitude; 1
 // swings the tip about a quarter of the chain's length sideways), "waveSpeed" (0.5 sways per second),
 // "tipBend" (1, 0 to 1: how much a chain that only just reaches still bows; its arc is then
-// 1 + 0.2 x tipBend times the distance, the segments stretching for it; 0 lets it go straight).
+// 1 + 0.15 x tipBend times the distance, the segments stretching for it; 0 lets it go straight).
 class BoneChain : public ComponentOf<BoneChain> {
 public:
     // Scales every segment's rest length; read and written every frame by the game. At 0 or below the

@@ -91,8 +91,8 @@ TEST_P(ChainReach, BendsSmoothlyTowardTheAimWithinItsLength) {
         EXPECT_NEAR(Vec3::Distance(t.Tip(), t.Root()), length, 1e-3f * d);
         EXPECT_LT(DistanceToLine(t.Tip(), t.Root(), c.aim), 1e-3f * d);
     }
-    // A chain that only just reaches stretches to bow (20% at tipBend 1); a longer one keeps its length.
-    const float arc = std::max(length, 1.2f * std::min(length, d));
+    // A chain that only just reaches stretches to bow (15% at tipBend 1); a longer one keeps its length.
+    const float arc = std::max(length, 1.15f * std::min(length, d));
     EXPECT_NEAR(t.PosedLength(), arc, 0.02f * arc);
     // Evenly spread, each segment its share of the length.
     for (int i = 1; i < t.chain->SegmentCount(); ++i)
