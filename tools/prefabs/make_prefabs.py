@@ -820,7 +820,7 @@ def hole():
                                                                                     "scale": [1, 1, 1]}, sprite="coin")])
 
 
-BONES = 10
+BONES = 8    # with three rings per bone in the skin: smooth enough, and cheap to rebuild every frame
 CHAIN_LENGTH = 1 / 0.44   # at length multiplier m the tentacle is m / 0.44 long: the distance it reaches
 END_SCALE = 0.6           # a lifted object's local scale is divided by this to keep its size at the tip
 
@@ -841,7 +841,7 @@ def tentacle():
         c = TENTACLE_COLOURS[level - 1]
         skins.append(node(f"Level{level}", active=level == 1, comps=[
             {"type": "TubeSkin", "chain": "Tentacle/Bone001", "radius": [round(0.17 * thick, 3), round(0.04 * thick, 3)],
-             "sides": 10, "suckers": True, "suckerColor": shade(c, 1.45)},
+             "sides": 8, "suckers": True, "suckerColor": shade(c, 1.45)},
             {"type": "MeshRenderer", "material": f"Material/Tentacle_{level}"}]))
     return node("Tentacle", kids=[
         node("Tentacle", comps=[{"type": "TentacleProxy", "endBone": end_path}],
