@@ -808,7 +808,8 @@ def hole():
         node("Glow", comps=[particles(playOnShow=False, loop=False, duration=1.0, burst=12, lifetime=[0.6, 1.0],
                                       speed=[0.5, 1.5], startSize=[0.3, 0.5], startColor=["#FFFFFF", "#FFD93B"],
                                       gravity=-0.5, shape={"type": "hemisphere", "radius": 0.6}, sprite="star")])])
-    return node("Hole", comps=[{"type": "BoxCollider", "center": [0, 2, 0], "size": [12, 10, 18], "isTrigger": True}],
+    # The reach: across the road and up to the aircraft, mostly ahead of the hole (the game sets its depth).
+    return node("Hole", comps=[{"type": "BoxCollider", "center": [0, 2, 4], "size": [12, 10, 18], "isTrigger": True}],
                 kids=[black,
                       node("Plane", comps=[{"type": "PolygonCollider2D", "paths": [ground]}]),
                       node("3DGround", comps=[{"type": "MeshCollider"}]),
