@@ -164,10 +164,14 @@ def catchable(kind, level, body, size, grabs, *, animator=None, human=False, ani
     grab point; grab markers under Item/Target (the "Center" one first); shadow; Sign for walkers.
     size = (width, height, length) of the object; grabs = grab points (the first is the centre)."""
     w, h, l = size
+    # The grab markers are flat bands in the holding tentacle's colour: around people and buildings (grab
+    # points one above the other), around the cross-section of anything else (grab points along its length).
+    upright = human or kind == STATIC
+    ring = ring or (math.hypot(w, l) * 0.9 if upright else math.hypot(w, h) * 1.05)
     markers = []
-    ring = ring or math.hypot(w, l) * 1.05   # a band around the footprint
     for i, g in enumerate(grabs):
-        markers.append(node("Center" if i == 0 else f"Grab{i}", g, scale=(ring, ring, ring),
+        markers.append(node("Center" if i == 0 else f"Grab{i}", g, rot=None if upright else (90, 0, 0),
+                            scale=(ring, ring * 0.3, ring),
                             comps=[{"type": "TargetProxy"}, renderer("torus", None, "Material/Tentacle_1")],
                             tag="Center" if i == 0 else None, active=False))
     item_comps = [animator] if animator else None
@@ -253,14 +257,16 @@ def quadruped(length, height, coat, *, head_size=None, snout=None, ears="cone", 
                          (head_size * 0.55, head_size * 0.45, head_size * 0.4), snout))
     for i, x in enumerate((-head_size * 0.3, head_size * 0.3)):
         if ears == "cone":
-            head.append(part(f"Ear{i}", "cone", (x, hy + head_size * 0.6, hz), (head_size * 0.3,) * 3, coat))
+            head.append(part(f"Ear{i}", "cone", (x * 1.1, hy + head_size * 0.65, hz - head_size * 0.1),
+                             (head_size * 0.38, head_size * 0.45, head_size * 0.25), coat))
         else:
             head.append(part(f"Ear{i}", "box", (x * 1.6, hy + head_size * 0.1, hz - head_size * 0.1),
                              (head_size * 0.12, head_size * 0.5, head_size * 0.3), shade(coat, 0.7)))
         head.append(part(f"Eye{i}", "sphere", (x * 0.8, hy + head_size * 0.15, hz + head_size * 0.5),
                          (head_size * 0.16,) * 3, "#1C1C1C", mat=SMOOTH))
     tail_rot = (40, 0, 0) if tail_up else (-40, 0, 0)
-    tail = [group("Tail", [part("Mesh", "cylinder", (0, 0, -length * 0.12), (length * 0.06, length * 0.26, length * 0.06),
+    tail_len = length * (0.4 if tail_up else 0.26)
+    tail = [group("Tail", [part("Mesh", "cylinder", (0, 0, -tail_len / 2), (length * 0.06, tail_len, length * 0.06),
                                  coat, rot=(90, 0, 0))],
                   pos=(0, body_y + body_h * 0.3, -length * 0.35), rot=tail_rot)]
     legs = []
@@ -376,7 +382,7 @@ def building(width, height, depth, wall, roof, *, roof_h=None, floors=1, roof_ki
 
 def static(level, parts, size, grabs=None):
     w, h, l = size
-    grabs = grabs or [(0, h * 0.5, 0), (0, h * 0.5, l * 0.35), (0, h * 0.5, -l * 0.35)]
+    grabs = grabs or [(0, h * 0.5, 0), (0, h * 0.25, 0), (0, h * 0.75, 0)]
     return catchable(STATIC, level, parts, size, grabs, mass=level * 3)
 
 
@@ -802,7 +808,8 @@ def hole():
         node("Glow", comps=[particles(playOnShow=False, loop=False, duration=1.0, burst=12, lifetime=[0.6, 1.0],
                                       speed=[0.5, 1.5], startSize=[0.3, 0.5], startColor=["#FFFFFF", "#FFD93B"],
                                       gravity=-0.5, shape={"type": "hemisphere", "radius": 0.6}, sprite="star")])])
-    return node("Hole", comps=[{"type": "BoxCollider", "center": [0, 2, 0], "size": [12, 10, 18], "isTrigger": True}],
+    # The reach: across the road and up to the aircraft, mostly ahead of the hole (the game sets its depth).
+    return node("Hole", comps=[{"type": "BoxCollider", "center": [0, 2, 4], "size": [12, 10, 18], "isTrigger": True}],
                 kids=[black,
                       node("Plane", comps=[{"type": "PolygonCollider2D", "paths": [ground]}]),
                       node("3DGround", comps=[{"type": "MeshCollider"}]),
@@ -820,7 +827,7 @@ def hole():
                                                                                     "scale": [1, 1, 1]}, sprite="coin")])
 
 
-BONES = 10
+BONES = 8    # with three rings per bone in the skin: smooth enough, and cheap to rebuild every frame
 CHAIN_LENGTH = 1 / 0.44   # at length multiplier m the tentacle is m / 0.44 long: the distance it reaches
 END_SCALE = 0.6           # a lifted object's local scale is divided by this to keep its size at the tip
 
@@ -841,7 +848,7 @@ def tentacle():
         c = TENTACLE_COLOURS[level - 1]
         skins.append(node(f"Level{level}", active=level == 1, comps=[
             {"type": "TubeSkin", "chain": "Tentacle/Bone001", "radius": [round(0.17 * thick, 3), round(0.04 * thick, 3)],
-             "sides": 10, "suckers": True, "suckerColor": shade(c, 1.45)},
+             "sides": 8, "suckers": True, "suckerColor": shade(c, 1.45)},
             {"type": "MeshRenderer", "material": f"Material/Tentacle_{level}"}]))
     return node("Tentacle", kids=[
         node("Tentacle", comps=[{"type": "TentacleProxy", "endBone": end_path}],
