@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -7,6 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Projection.h"
 #include "engine/render/RenderList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -43,10 +46,15 @@ public:
     void Walk(const Node& node) {
         if (!node.ActiveSelf()) return;
         for (const auto& component : node.Components()) {
-            if (!component->Enabled()) continue;
-            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) Add(node, *renderer);
-            else if (const auto* shadow = dynamic_cast<const BlobShadow*>(component.get())) Add(node, *shadow);
-            else if (const auto* light = dynamic_cast<const DirectionalLight*>(component.get())) Add(*light);
+            const Component* c = component.get();
+            if (dynamic_cast<const Canvas*>(c) || dynamic_cast<const CanvasScaler*>(c)) return;  // the UI's
+            if (!c->Enabled()) continue;
+            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) Add(node, *renderer);
+            else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) Add(node, *shadow);
+            else if (const auto* light = dynamic_cast<const DirectionalLight*>(c)) Add(*light);
+            else if (dynamic_cast<const Text*>(c)) out_.worldLabels.push_back(&node);
+            else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c); particles && !particles->Particles().empty())
+                out_.particles.push_back(particles);
         }
         for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i));
     }
@@ -99,8 +107,11 @@ void CollectFrame(const Scene& scene, int width, int height, RenderList& out) {
         out.view.lightColor = Color::White();
         out.view.ambient = DirectionalLight::DefaultAmbient();
     }
+    // Opaque near to far, so hidden fragments fail the depth test before shading; blended far to near.
+    std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     std::sort(out.blended.begin(), out.blended.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    BuildUi(out.view, out.worldLabels, out.ui);
 }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ void Image::ReadFields(const nlohmann::json& fields) {
     }
     uifields::ReadChoice(fields, "shape", kShapes, shape_);
     radius_ = fields.value("radius", radius_);
-    uifields::ReadChoice(fields, "type", kTypes, type_);
+    uifields::ReadChoice(fields, "imageType", kTypes, type_);  // "type" names the component
     uifields::ReadChoice(fields, "fillMethod", kFillMethods, fillMethod_);
     fillOrigin_ = fields.value("fillOrigin", fillOrigin_);
     SetFillAmount(fields.value("fillAmount", fillAmount_));

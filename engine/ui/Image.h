@@ -1,6 +1,7 @@
 // Image: a coloured rectangle, rounded rectangle or circle, or a sprite from an atlas, optionally
 // filled only in part (fill amount). Drawn by the renderer over its node's rect; a raycast target by
-// default.
+// default. Template fields as the UI components' list gives them, except the image type, which is
+// "imageType" ("simple" | "filled" | "sliced"): "type" already names the component in a template.
 #pragma once
 
 #include <string>

@@ -16,6 +16,7 @@
 #include "model/ViewPorts.h"
 #include "model/WorldMgr.h"
 #include "refdata/RefDataMgr.h"
+#include "ui/windows/WindowPorts.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void Launch::OnCreate() {
 void Launch::InitClient() {
     static StateSwitcher stateSwitcher;
     ViewPorts::UseGameState(&stateSwitcher);
+    InstallWindowPorts();
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
     InitLogic();

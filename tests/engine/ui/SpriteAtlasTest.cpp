@@ -52,7 +52,7 @@ TEST_F(SpriteAtlasTest, ImageAndTextFieldsReadFromTemplatesWithDefaultsForBadVal
     LogCapture log;
     Image image;
     image.ReadFields(nlohmann::json::parse(R"({ "color": "#FF000080", "sprite": "UI/coin_32", "shape": "circle",
-        "type": "filled", "fillMethod": "radial360", "fillAmount": 1.5, "raycastTarget": false })"));
+        "type": "Image", "imageType": "filled", "fillMethod": "radial360", "fillAmount": 1.5, "raycastTarget": false })"));
     EXPECT_EQ(image.GetColor(), (Color{1, 0, 0, 128.0f / 255.0f}));
     EXPECT_EQ(image.GetSprite(), SpriteAtlas::Find("UI/coin_32"));
     EXPECT_EQ(image.Shape(), ImageShape::Circle);

@@ -1,4 +1,4 @@
-#include "engine/platform/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <spng.h>
 
@@ -35,6 +35,26 @@ bool WritePng(const std::filesystem::path& file, int width, int height, const st
         Log::Error("cannot write the picture {0}: {1}", file.string(), spng_strerror(error));
         return false;
     }
+    return true;
+}
+
+bool DecodePng(std::string_view bytes, std::string_view source, RgbaImage& out) {
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), &spng_ctx_free);
+    spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+    spng_ihdr header{};
+    size_t size = 0;
+    int error = spng_get_ihdr(ctx.get(), &header);
+    if (!error) error = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
+    if (!error) {
+        out.pixels.resize(size);
+        error = spng_decode_image(ctx.get(), out.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    if (error) {
+        Log::Error("image {0} is not a readable PNG: {1}", source, spng_strerror(error));
+        return false;
+    }
+    out.width = static_cast<int>(header.width);
+    out.height = static_cast<int>(header.height);
     return true;
 }
 
