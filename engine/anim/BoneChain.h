@@ -37,6 +37,7 @@ public:
     Vec3 SegmentPosition(int i) const;
     Quat SegmentRotation(int i) const;
     // The rest length of the chain in world units (at multiplier 1), as its parent is placed now.
+    // The bones' authored poses (and scales) are read once, when the chain is created.
     float RestLength() const;
 
     // Frame step 6: solves the curve and poses the bones (while enabled and shown).
@@ -51,8 +52,8 @@ protected:
 private:
     struct Bone {
         Node* node;
-        Vec3 restPosition;  // local
-        Quat restRotation;  // local
+        Vec3 restPosition;  // in the chain's parent's space, as authored
+        Quat restRotation;  // the same
         Vec3 position;      // world, posed
         Quat rotation;      // world, posed
     };

@@ -1,18 +1,12 @@
-// Small readers of template fields shared by the animation components (colours, vectors, ranges).
+// Small readers of template fields shared by the animation components (vectors and ranges).
 // A value of the wrong shape throws nlohmann::json's exception, which the template loader reports.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Math.h"
 
 namespace engine::fields {
-
-// "#RRGGBB" or "#RRGGBBAA"; anything else is logged and gives `fallback`.
-Color ParseColor(std::string_view text, Color fallback);
 
 inline Vec3 ReadVec3(const nlohmann::json& v) {
     return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};

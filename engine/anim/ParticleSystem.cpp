@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/FieldRead.h"
+#include "engine/core/ColorText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -40,10 +42,14 @@ void ParticleSystem::ReadFields(const nlohmann::json& f) {
     fields::ReadRange(f, "sizeOverLife", sizeOverLife_);
     if (const auto it = f.find("startColor"); it != f.end()) {
         if (it->is_string()) {
-            startColor_[0] = startColor_[1] = fields::ParseColor(it->get<std::string>(), Color::White());
+            startColor_[0] = startColor_[1] = ReadColor(f, "startColor", Color::White(), "ParticleSystem");
         } else {
-            startColor_[0] = fields::ParseColor(it->at(0).get<std::string>(), Color::White());
-            startColor_[1] = fields::ParseColor(it->at(1).get<std::string>(), Color::White());
+            for (int i = 0; i < 2; ++i) {
+                const std::string text = it->at(static_cast<size_t>(i)).get<std::string>();
+                const std::optional<Color> color = ParseColor(text);
+                if (!color) Log::Warning("ParticleSystem: \"startColor\" \"{0}\" is not a colour; using white", text);
+                startColor_[i] = color.value_or(Color::White());
+            }
         }
     }
     fadeOut_ = f.value("fadeOut", fadeOut_);
@@ -108,7 +114,6 @@ void ParticleSystem::Advance(float deltaTime) {
         if (playOnShow_) {
             Clear();  // what was alive when it was hidden is stale now
             Play();
-            return;  // the burst starts where the node is, unmoved this frame
         }
     }
     Simulate(deltaTime);

@@ -56,6 +56,22 @@ std::vector<Vec2> Clean(const std::vector<Vec2>& path, const char* what, int ind
     return out;
 }
 
+// Whether two edges that share no point cross each other.
+bool EdgesCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    const double d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+bool CrossesItself(const std::vector<Vec2>& path) {
+    const size_t n = path.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+            if (EdgesCross(path[i], path[(i + 1) % n], path[j], path[(j + 1) % n])) return true;
+        }
+    return false;
+}
+
 bool InsidePolygon(const std::vector<Vec2>& poly, Vec2 p) {
     bool inside = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -238,6 +254,7 @@ Triangulation Triangulate(std::span<const std::vector<Vec2>> paths) {
     if (paths.empty()) return result;
     std::vector<Vec2> outer = Clean(paths[0], "outline", 0);
     if (outer.empty()) return result;
+    if (CrossesItself(outer)) Log::Warning("Triangulate: the outline crosses itself; its fill may overlap");
 
     struct Hole {
         std::vector<std::uint32_t> indices;

@@ -18,7 +18,8 @@ struct Triangulation {
 // paths[0] is the outer outline, paths[1..] holes inside it. Repeated and collinear points are fine;
 // a path of fewer than three distinct points or no area counts as absent (an absent outline gives
 // an empty result). A hole with a point outside the outline, or touching it, is left out. Holes must
-// not overlap each other. Every fault is one log line.
+// not overlap each other. An outline that crosses itself is filled as well as ear clipping can (the
+// triangles may overlap) and logged. Every fault is one log line.
 Triangulation Triangulate(std::span<const std::vector<Vec2>> paths);
 
 // Twice the signed area of a closed path: positive when it winds counter-clockwise.

@@ -5,6 +5,9 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/TubeSkin.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -15,9 +18,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PolygonCollider2D.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "refdata/LangProxy.h"
 #include "ui/window/UIRootTwoD.h"
@@ -64,9 +64,6 @@ void RegisterComponentTypes() {
     registry.Register<engine::CanvasScaler>("CanvasScaler");
     registry.Register<engine::Image>("Image");
     registry.Register<engine::Text>("Text");
-    registry.Register<engine::Shadow>("Shadow");
-    registry.Register<engine::CanvasGroup>("CanvasGroup");
-    registry.Register<engine::Button>("Button");
     registry.Register<engine::Rigidbody>("Rigidbody");
     registry.Register<engine::BoxCollider>("BoxCollider");
     registry.Register<engine::MeshCollider>("MeshCollider");
@@ -75,6 +72,9 @@ void RegisterComponentTypes() {
     registry.Register<engine::ParticleSystem>("ParticleSystem");
     registry.Register<engine::BoneChain>("BoneChain");
     registry.Register<engine::TubeSkin>("TubeSkin");
+    registry.Register<engine::Shadow>("Shadow");
+    registry.Register<engine::CanvasGroup>("CanvasGroup");
+    registry.Register<engine::Button>("Button");
     registry.Register<LangProxy>("LangProxy");
     registry.Register<engine::MeshRenderer>("MeshRenderer");
     registry.Register<engine::BlobShadow>("BlobShadow");
