@@ -53,6 +53,7 @@ nlohmann::json GameSession::Report() const {
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    if (renderStats_) report["render"] = {{"drawCalls", renderStats_->drawCalls}, {"triangles", renderStats_->triangles}};
     report["windows"] = UiQuery::ReportOpenWindows();
     report["analyticsFile"] = analyticsFile_.empty() ? nlohmann::json() : nlohmann::json(analyticsFile_.string());
     return report;

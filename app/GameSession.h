@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameDriver.h"
+#include "engine/render/RenderList.h"
 #include "engine/store/KeyValueStore.h"
 
 struct SessionSetup {
@@ -32,6 +34,8 @@ public:
     void StepFrame(float unscaledSeconds);
     engine::Scene& Scene() { return scene_; }
     engine::FrameDriver& Driver() { return driver_; }
+    // What the last drawn frame cost; the report shows it as "render" once a frame was drawn.
+    void NoteRenderStats(const engine::FrameStats& stats) { renderStats_ = stats; }
 
     // A JSON snapshot of the game: the frame clock, the screen state and the model.
     nlohmann::json Report() const;
@@ -39,5 +43,6 @@ public:
 private:
     engine::Scene scene_;
     engine::FrameDriver driver_{scene_};
+    std::optional<engine::FrameStats> renderStats_;
     std::filesystem::path analyticsFile_;
 };

@@ -29,6 +29,7 @@ bool RunWindowed(GameSession& session, std::optional<double> seconds, const std:
             },
             renderer, [&] { return stopRequested() || (seconds && engine::Time::time >= *seconds); });
         session.Driver().SetRenderer(nullptr);
+        session.NoteRenderStats(renderer.Stats());
     }
     return true;
 }

@@ -56,9 +56,11 @@ public:
     UiBuilder(const ViewSetup& view, UiBatch& out) : view_(view), out_(out), font_(Font::Default()) {}
 
     void Canvases() {
+        // Insertion sort: stable like the canvases' creation order, and, unlike stable_sort, no buffer.
         sorted_.assign(Canvas::All().begin(), Canvas::All().end());
-        std::stable_sort(sorted_.begin(), sorted_.end(),
-                         [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+        for (size_t i = 1; i < sorted_.size(); ++i)
+            for (size_t j = i; j > 0 && sorted_[j]->SortingOrder() < sorted_[j - 1]->SortingOrder(); --j)
+                std::swap(sorted_[j], sorted_[j - 1]);
         for (const Canvas* canvas : sorted_) {
             const Node* node = canvas->GetNode();
             if (!canvas->Enabled() || !node->ActiveInHierarchy()) continue;
