@@ -119,7 +119,12 @@ int main(int argc, char** argv) {
     tour.Wait(0.5);
     ADWindow::Instance()->OpenADWindow(ADType::FreeCash);
     tour.Wait(0.5);
-    tour.Shot("08_boost_offer");
+    tour.Shot("08_boost_offer_cash");
+    tour.Tap("Win_ADWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
+    ADWindow::Instance()->OpenADWindow(ADType::Boost);
+    tour.Wait(0.5);
+    tour.Shot("08b_boost_offer_speed");
     tour.Tap("Win_ADWindow/Root/BG/btnClose");
     tour.Wait(0.5);
     WindowMgr::Instance().OpenWindow("ADFreeWindow");
