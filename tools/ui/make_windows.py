@@ -175,7 +175,7 @@ def upgrade_item(kind, x):
                                "startColor": ["#FFE14D", "#FFB000"], "gravity": -6, "sprite": "coin",
                                "shape": {"type": "circle", "radius": 0.2}}]),
         ]),
-        node("btnAD", [rect((0, 406), (170, 120), (0.5, 0)), image(ORANGE, shape="rounded", radius=32, raycast=True),
+        node("btnAD", [rect((0, 428), (170, 120), (0.5, 0)), image(ORANGE, shape="rounded", radius=32, raycast=True),
                        shadow(ORANGE_SHADOW, (0, -10)), button()], [
             sprite_node("imgAD", "AD", (-52, 40), (76, 44)),
             label("Text", "FREE", (0, -6), (160, 70), 42),

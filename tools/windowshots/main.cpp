@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
     tour.Shot("06_new_tentacle_level2");
     tour.Tap("Win_NewTentacleWindow/Root/BG/btnClose");
     tour.Wait(0.5);
+    CurrencyMgr::Instance().SetGold(3);
+    tour.Wait(0.2);
+    tour.Shot("06b_main_free_levels_for_ads");
     CurrencyMgr::Instance().SetGold(150000);
     tour.Tap("Win_MainWindow/Root/WorldBG/btnMap");
     tour.Wait(0.5);
@@ -116,7 +119,12 @@ int main(int argc, char** argv) {
     tour.Wait(0.5);
     ADWindow::Instance()->OpenADWindow(ADType::FreeCash);
     tour.Wait(0.5);
-    tour.Shot("08_boost_offer");
+    tour.Shot("08_boost_offer_cash");
+    tour.Tap("Win_ADWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
+    ADWindow::Instance()->OpenADWindow(ADType::Boost);
+    tour.Wait(0.5);
+    tour.Shot("08b_boost_offer_speed");
     tour.Tap("Win_ADWindow/Root/BG/btnClose");
     tour.Wait(0.5);
     WindowMgr::Instance().OpenWindow("ADFreeWindow");
