@@ -214,7 +214,8 @@ private:
                 QuadStyle style{color, UiProgram::Text};
                 if (g.colored && !oneColour) style.color = {g.color.r, g.color.g, g.color.b, g.color.a * color.a};
                 style.radius = g.bold ? std::min(threshold, kBoldThreshold) : threshold;
-                const Glyph& q = *g.glyph;
+                const Glyph& q = font_.Rasterised(*g.glyph);
+                if (!q.HasQuad()) continue;
                 const Rect quad{left + g.x + q.x0 * g.scale, top - g.y - q.y1 * g.scale, (q.x1 - q.x0) * g.scale,
                                 (q.y1 - q.y0) * g.scale};
                 Quad(toScreen, quad, {q.u0, q.v1}, {q.u1, q.v0}, style);
