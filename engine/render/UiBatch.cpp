@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Node.h"
 #include "engine/render/Projection.h"
 #include "engine/render/RenderList.h"
@@ -94,7 +95,23 @@ private:
                 Draw(toScreen, image, text, alpha, nullptr);
             }
         }
+        if (const ParticleSystem* particles = node.GetComponent<ParticleSystem>(); particles && particles->Enabled())
+            Particles(*particles, alpha);
         for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), alpha, false);
+    }
+
+    // Particles of a UI effect (simulated in UI world units) as round dots in the layer's order.
+    void Particles(const ParticleSystem& system, float alpha) {
+        const float ppu = static_cast<float>(view_.height) / 10.0f;
+        const Affine toScreen{ppu, 0, 0, -ppu, view_.width * 0.5f, view_.height * 0.5f};
+        const Vec2 white{font_.Atlas().whiteU, font_.Atlas().whiteV};
+        for (const Particle& p : system.Particles()) {
+            const float half = p.size * 0.5f;
+            const Rect rect{p.position.x - half, p.position.y - half, p.size, p.size};
+            QuadStyle style{{p.color.r, p.color.g, p.color.b, p.color.a * alpha}, UiProgram::Shape, nullptr, rect};
+            style.radius = half;
+            Quad(toScreen, rect, white, white, style);
+        }
     }
 
     void Draw(const Affine& toScreen, const Image* image, const Text* text, float alpha, const Shadow* shadow) {
@@ -197,7 +214,8 @@ private:
                 QuadStyle style{color, UiProgram::Text};
                 if (g.colored && !oneColour) style.color = {g.color.r, g.color.g, g.color.b, g.color.a * color.a};
                 style.radius = g.bold ? std::min(threshold, kBoldThreshold) : threshold;
-                const Glyph& q = *g.glyph;
+                const Glyph& q = font_.Rasterised(*g.glyph);
+                if (!q.HasQuad()) continue;
                 const Rect quad{left + g.x + q.x0 * g.scale, top - g.y - q.y1 * g.scale, (q.x1 - q.x0) * g.scale,
                                 (q.y1 - q.y0) * g.scale};
                 Quad(toScreen, quad, {q.u0, q.v1}, {q.u1, q.v0}, style);

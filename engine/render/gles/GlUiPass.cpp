@@ -107,6 +107,7 @@ GlUiPass::GlUiPass(GLuint quadIndices) : quadIndices_(quadIndices) {
     }
     const FontAtlas& atlas = Font::Default().Atlas();
     fontTexture_ = MakeTexture(atlas.width, atlas.height, GL_RED, atlas.pixels.data());
+    fontVersion_ = atlas.version;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, GL_RGBA, white);
     glGenVertexArrays(1, &vao_);
@@ -173,6 +174,11 @@ void GlUiPass::Draw(const UiBatch& batch, int width, int height, FrameStats& sta
                  batch.vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    if (const FontAtlas& atlas = Font::Default().Atlas(); atlas.version != fontVersion_) {  // new glyphs drawn
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, atlas.height, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels.data());
+        fontVersion_ = atlas.version;
+    }
     glActiveTexture(GL_TEXTURE1);
     int chunk = 0;
     for (const UiCommand& command : batch.commands) {

@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -35,6 +36,7 @@ private:
     Program programs_[kUiProgramCount];
     GLuint vao_ = 0, vertices_ = 0, quadIndices_;
     GLuint fontTexture_ = 0, whiteTexture_ = 0;
+    std::uint32_t fontVersion_ = 0;  // of the atlas last uploaded
     std::unordered_map<std::string, GLuint> sprites_;  // by image path; white when it did not load
 };
 

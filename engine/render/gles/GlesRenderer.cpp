@@ -408,7 +408,7 @@ struct GlesRenderer::State {
     void DrawParticles(const RenderList& list, FrameStats& stats) {
         if (list.particles.empty() || !particleProgram) return;
         const Mat4& v = list.view.view;
-        const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]};
+        const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]}, back{-v.m[2], -v.m[6], -v.m[10]};
         particleData.clear();
         for (const ParticleSystem* system : list.particles) {
             const float sprite = SpriteCode(system->Sprite());
@@ -416,7 +416,9 @@ struct GlesRenderer::State {
                 if (particleData.size() >= static_cast<size_t>(kMaxQuads) * 4) break;
                 const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
                 const std::uint8_t rgba[4] = {Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
-                const Vec3 corners[4] = {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u};
+                // Pulled toward the camera by its size, so a puff on the ground is not cut in half by it.
+                const Vec3 c = p.position + back * p.size;
+                const Vec3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
                 const float cu[4] = {-1, -1, 1, 1}, cv[4] = {-1, 1, 1, -1};
                 for (int k = 0; k < 4; ++k)
                     particleData.push_back({corners[k].x, corners[k].y, corners[k].z, cu[k], cv[k], sprite,
