@@ -68,9 +68,15 @@ void PhysicsWorld::Step(Scene& scene) {
     if (needsCompact_) Compact();
 }
 
+// Every body moves from where it was before the step, even one below another moving body (an object's
+// parts fall with it): targets first, then the moves, twice, so that a part placed before the body it
+// hangs from ends up where it belongs.
 void PhysicsWorld::MoveBodies(Scene& scene) {
-    for (size_t i = 0; i < bodies_.size(); ++i)
-        if (Rigidbody* body = bodies_[i]; body && Takes(*body, scene)) body->Integrate(kFixedDeltaTime, gravity_);
+    moving_.clear();
+    for (Rigidbody* body : bodies_)
+        if (body && Takes(*body, scene) && body->Integrate(kFixedDeltaTime, gravity_)) moving_.push_back(body);
+    for (int pass = 0; pass < (moving_.size() > 1 ? 2 : 1); ++pass)
+        for (Rigidbody* body : moving_) body->MoveToTarget();
 }
 
 void PhysicsWorld::UpdateTriggers(Scene& scene) {

@@ -51,6 +51,7 @@ private:
     bool needsCompact_ = false;
     std::vector<Rigidbody*> bodies_;      // removal leaves a null, compacted after the step
     std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> moving_;      // this step's moving bodies
 };
 
 }  // namespace engine
