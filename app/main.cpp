@@ -15,6 +15,7 @@
 #include "app/Windowed.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Loops.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
     setup.store = OpenSave(saveFile, options.newGame);
     setup.seed = options.seed.value_or(std::random_device{}());
     setup.adSeconds = static_cast<float>(options.adSeconds.value_or(options.headless ? 0.0 : 5.0));
-    setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
+    // The analytics file goes with the save: a run that cannot write the save leaves it alone too.
+    if (dynamic_cast<engine::SqliteStore*>(setup.store.get()))
+        setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
     GameSession session(std::move(setup));
     const bool ran = Run(session, options);
     if (options.report) std::puts(session.Report().dump(2).c_str());

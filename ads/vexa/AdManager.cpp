@@ -27,10 +27,10 @@ int LoadCount(std::string_view key) {
     return 0;
 }
 
-engine::Routine DeliverReward(AdManager* manager) {
+// The reward belongs to the request whose advertisement earned it, so it is taken at once: a request
+// made during the wait cannot receive it.
+engine::Routine DeliverReward(AdManager* manager, AdManager::Callback done) {
     co_await engine::WaitSeconds{AdManager::delayRewardTime};
-    AdManager::Callback done = std::move(manager->rewardDoneCallBack);
-    manager->rewardDoneCallBack = nullptr;
     if (done) done();
     manager->ResetInterTime();
 }
@@ -123,7 +123,9 @@ void AdManager::OnRVRewardUser() {
     SetRewardAdCount(RewardAdCount() + 1);
     Report("ad_" + AdName + "_Reward_Done");
     AdName.clear();
-    engine::RoutineScheduler::Instance().Start(DeliverReward(this), this);
+    Callback done = std::move(rewardDoneCallBack);
+    rewardDoneCallBack = nullptr;
+    engine::RoutineScheduler::Instance().Start(DeliverReward(this, std::move(done)), this);
 }
 
 void AdManager::OnRVFailedToShow() {

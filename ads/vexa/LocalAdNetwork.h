@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <random>
-#include <string>
 #include <string_view>
 
 #include "engine/services/AdNetwork.h"

@@ -26,6 +26,12 @@ void Unregister(T* item) {
 }  // namespace
 
 std::span<Canvas* const> Canvas::All() { return Registry<Canvas>(); }
+Canvas* Canvas::Of(const Node* node) {
+    for (; node; node = node->Parent())
+        if (Canvas* canvas = node->GetComponent<Canvas>()) return canvas;
+    return nullptr;
+}
+
 void Canvas::OnCreate() { Registry<Canvas>().push_back(this); }
 void Canvas::OnDestroy() { Unregister(this); }
 void Canvas::ReadFields(const nlohmann::json& fields) { sortingOrder_ = fields.value("sortingOrder", sortingOrder_); }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Node;
+
 class Canvas : public ComponentOf<Canvas> {
 public:
     int SortingOrder() const { return sortingOrder_; }
@@ -20,6 +22,8 @@ public:
 
     // Created (live) canvases, in creation order; valid until a canvas is created or destroyed.
     static std::span<Canvas* const> All();
+    // The canvas the node is drawn in (on it or its nearest ancestor); nullptr outside the UI.
+    static Canvas* Of(const Node* node);
 
     void ReadFields(const nlohmann::json& fields) override;
 

@@ -85,6 +85,7 @@ TEST(AnalyticsLogTest, ATornLastLineIsCutOffWhenTheFileIsOpenedAgain) {
         {"whole lines stay", whole + whole, whole + whole},
         {"half a line goes", whole + R"({"time":2,"ki)", whole},
         {"a file of half a line is emptied", R"({"time")", ""},
+        {"a torn line longer than one read goes", whole + std::string(10000, 'x'), whole},
         {"an empty file stays", "", ""},
     };
     for (const Case& c : cases) {

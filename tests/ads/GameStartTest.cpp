@@ -10,7 +10,10 @@
 #include "ads/vexa/AnalyticsLog.h"
 #include "framework/save/LocalSave.h"
 #include "model/UpgradeMgr.h"
+#include "engine/platform/Loops.h"
+#include "engine/store/Store.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -49,6 +52,24 @@ TEST(GameStartTest, ARewardedRequestIsRewardedWhileTheWorldRuns) {
     game.RunSeconds(0.5);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(game.Session().Report()["frames"].get<long long>() - before, 30);
+}
+
+// The game's own session on a file: each frame's events reach analytics.jsonl with the frame's save.
+TEST(GameStartTest, EventsReachTheAnalyticsFileAtTheEndOfTheFrame) {
+    const TempDir folder;
+    SessionSetup setup;
+    setup.dataRoot = GAME_SOURCE_DATA_DIR;
+    setup.store = engine::Store::OpenFile(folder / "save.db");
+    setup.analyticsFile = folder / "analytics.jsonl";
+    GameSession session(std::move(setup));
+    session.StepFrame(engine::kFixedStep);
+    EXPECT_EQ(session.Report()["analyticsFile"], (folder / "analytics.jsonl").string());
+    UpgradeMgr::Instance().GetUpgradeItem(UpgradeType::Expand)->OnUpgrade(true);
+    EXPECT_EQ(ReadBytes(folder / "analytics.jsonl"), "");
+    session.StepFrame(engine::kFixedStep);
+    const nlohmann::json line = nlohmann::json::parse(ReadBytes(folder / "analytics.jsonl"));
+    EXPECT_EQ(line["event"], "HoleUpgrade:1:2");
+    EXPECT_EQ(line["args"], nlohmann::json::array({1, 2}));
 }
 
 }  // namespace

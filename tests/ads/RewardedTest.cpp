@@ -97,6 +97,24 @@ TEST(RewardedTest, ClosedEarlyGrantsNothingAndTheNextRequestReplacesTheCallbacks
     EXPECT_EQ(bundle.Events().back(), "ad_Boost_Reward_Done");
 }
 
+// With ads that load at once, a new request can come within the 0.1 s wait; each reward still goes to
+// the request whose advertisement earned it.
+TEST(RewardedTest, ARequestDuringTheRewardWaitDoesNotTakeTheEarlierReward) {
+    FreshStore();
+    AdBundle bundle(QuickSettings());
+    Calls first;
+    Calls second;
+    bundle.Step();
+    AdManager::ShowRewardAD("FreeUpgrade", first.Done(), nullptr);
+    bundle.Step(2);  // earned; its reward waits 0.1 s; the next ad has loaded
+    ASSERT_EQ(bundle.Manager().RewardAdCount(), 1);
+    ASSERT_EQ(first.done, 0);
+    AdManager::ShowRewardAD("Boost", second.Done(), nullptr);
+    bundle.Step(30);
+    EXPECT_EQ(first.done, 1);
+    EXPECT_EQ(second.done, 1);
+}
+
 TEST(RewardedTest, FailingToShowCallsOnlyTheFailureCallback) {
     FreshStore();
     SDKBundle::Settings settings = QuickSettings();

@@ -6,8 +6,6 @@
 #include "engine/ui/UiLayout.h"
 #include "ui/window/UiQuery.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
 SessionSetup TestSetup(std::uint32_t seed, std::unique_ptr<engine::KeyValueStore> store) {
@@ -36,7 +34,7 @@ bool GameHarness::Tap(std::string_view path) {
     const engine::Node* node = UiQuery::Find(path);
     const std::optional<engine::Rect> rect = node ? UiQuery::ScreenRect(*node) : std::nullopt;
     if (!rect) {
-        ADD_FAILURE() << "Tap: " << path << (node ? " is not shown" : " not found");
+        engine::Log::Warning("Tap: {0} {1}", path, node ? "is not shown" : "not found");
         return false;
     }
     const engine::Vec2 centre = rect->Center();

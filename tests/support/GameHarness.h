@@ -19,8 +19,9 @@ public:
     void RunSeconds(double seconds);
 
     // Taps the UI node at `path` ("Win_MainWindow/Root/UpgradePanel/Add/btnUpgrade") through the real
-    // hit test: a press and a release at the centre of its screen rect, then one frame. False (and a
-    // test failure) when the node is missing or not shown; whatever the hit test meets there gets it.
+    // hit test: a press and a release at the centre of its screen rect, then one frame. False (with a
+    // warning "Tap: <path> not found" / "is not shown") when there is nothing to tap; otherwise whatever
+    // the hit test meets at that point gets the tap. Use as ASSERT_TRUE(game.Tap("...")).
     bool Tap(std::string_view path);
 
     engine::Scene& Scene() { return session_.Scene(); }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the window templates data/ui/Win_<Name>.json (and the pooled flying coin) from one place, so
+"""Writes the window templates data/ui/Win_<Name>.json from one place, so
 that every window shares the same palette, button sizes and text styles.
 
 Layout is in reference points on the 750-wide canvas (y up, anchors as fractions of the parent).
@@ -64,8 +64,10 @@ def button():
     return {"type": "Button", "interactable": True}
 
 
-def node(name, components=(), children=(), active=True):
+def node(name, components=(), children=(), active=True, rotation=None):
     n = {"name": name, "components": list(components)}
+    if rotation:
+        n["rotation"] = list(rotation)
     if children:
         n["children"] = list(children)
     if not active:
@@ -154,13 +156,13 @@ def top_data_window():
 def upgrade_item(kind, x):
     accent = ACCENT[kind]
     card_children = [
-        node("imgIncome" if kind == "Income" else "imgIcon", [rect((0, 62), (112, 112)),
+        node("imgIncome" if kind == "Income" else "imgIcon", [rect((0, 36), (104, 104)),
                                                               image(WHITE, "icon_" + kind)],
              [label("txtMul", "X1", (30, -40), (110, 56), 40, WHITE, outline="#7A4A00")] if kind == "Income" else []),
-        label("txtName", LABEL[kind], (0, -16), (170, 44), 32, accent, outline=None),
+        label("txtName", LABEL[kind], (0, -44), (170, 44), 32, accent, outline=None),
     ]
     return node(kind, [rect((x, 0), (178, 470), (0.5, 0), (0.5, 0))], [
-        node("imgBG", [rect((0, 250), (174, 230), (0.5, 0), (0.5, 0.5)),
+        node("imgBG", [rect((0, 262), (174, 200), (0.5, 0), (0.5, 0.5)),
                        image(WHITE, shape="rounded", radius=30), shadow("#00000030", (0, -6))], card_children),
         node("btnUpgrade", [rect((0, 72), (170, 128), (0.5, 0)), image(GREEN, shape="rounded", radius=32,
                                                                          raycast=True),
@@ -173,7 +175,7 @@ def upgrade_item(kind, x):
                                "startColor": ["#FFE14D", "#FFB000"], "gravity": -6, "sprite": "coin",
                                "shape": {"type": "circle", "radius": 0.2}}]),
         ]),
-        node("btnAD", [rect((0, 406), (170, 120), (0.5, 0)), image(ORANGE, shape="rounded", radius=32, raycast=True),
+        node("btnAD", [rect((0, 428), (170, 120), (0.5, 0)), image(ORANGE, shape="rounded", radius=32, raycast=True),
                        shadow(ORANGE_SHADOW, (0, -10)), button()], [
             sprite_node("imgAD", "AD", (-52, 40), (76, 44)),
             label("Text", "FREE", (0, -6), (160, 70), 42),
@@ -189,7 +191,7 @@ def main_window():
             node("btnMap", [rect((0, 0), (140, 140)), image("#FFFFFF", shape="circle", raycast=True),
                             shadow("#00000040", (0, -8)), button()], [
                 sprite_node("icon", "map", (0, 6), (104, 104)),
-                label("txtMap", "MAP", (0, -62), (140, 46), 34, WHITE, outline="#00000099"),
+                label("txtMap", "MAP", (0, -80), (140, 46), 36, WHITE, outline="#00000099"),
             ]),
         ]),
         node("TimePanel", [rect((136, -370), (230, 150), (0, 1))], [
@@ -219,7 +221,12 @@ def main_window():
         ], active=False),
         node("UpgradePanel", [rect((0, 24), (750, 470), (0.5, 0), (0.5, 0))], items),
         node("Finger", [rect((0, 0), (10, 10))], [
-            node("img", [rect((22, -10), (104, 130), (0.5, 0.5), (0.32, 1)), image(WHITE, "finger")]),
+            # Upside down above the button: the fingertip rests just over the price and taps at it.
+            node("img", [rect((44, 40), (96, 120), (0.5, 0.5), (0.32, 1)), image(WHITE, "finger"),
+                         {"type": "Animator", "initial": "Tap", "clips": {"Tap": {"length": 0.9, "loop": True,
+                          "tracks": [{"path": "", "property": "position",
+                                      "keys": [[0, 44, 58, 0], [0.45, 40, 34, 0], [0.9, 44, 58, 0]]}]}}}],
+                 rotation=(0, 0, 200)),
         ], active=False),
     ])
 
@@ -280,19 +287,19 @@ PINK_TITLE = "#FF6FB5"
 
 
 def synthesis_window():
-    size = (160, 256)
+    size = (200, 320)
 
     def tentacle(name, x):
         return node(name, [rect((x, 0), size)], [
             node("Tentacle", [rect((0, 0), size)], [node("Tentacle", [rect((0, 0), size)], [tentacle_skins(size)])])])
 
-    spread = {"T1": -220, "T2": 0, "T3": 220}
+    spread = {"T1": -230, "T2": 0, "T3": 230}
     tracks = []
     for name, x in spread.items():
         tracks.append({"path": name, "property": "position",
                        "keys": [[0, x, -40, 0], [0.5, x, -20, 0], [1.1, 0, 30, 0], [1.3, 0, 30, 0]]})
         tracks.append({"path": name, "property": "scale",
-                       "keys": [[0, 0.6, 0.6, 1], [0.4, 1, 1, 1], [1.1, 0.7, 0.7, 1], [1.3, 0.1, 0.1, 1]]})
+                       "keys": [[0, 0.7, 0.7, 1], [0.4, 1.1, 1.1, 1], [1.1, 0.8, 0.8, 1], [1.3, 0.1, 0.1, 1]]})
     tracks.append({"path": "FX", "property": "scale",
                    "keys": [[0, 0, 0, 1], [1.05, 0, 0, 1], [1.3, 1.4, 1.4, 1], [1.6, 1.0, 1.0, 1]]})
     tracks.append({"path": "FX", "property": "opacity", "keys": [[0, 0], [1.05, 1], [1.6, 0.2]]})
@@ -300,7 +307,8 @@ def synthesis_window():
                 "clips": {"Merge": {"length": 1.6, "loop": False, "tracks": tracks,
                                     "events": [{"time": 1.6, "name": "ShowNewTentWindow"}]}}}
     return window("SynthesisWindow", window_info("Modal", "None", mask=True), [
-        label("txtTitle", "MERGE!", (0, 330), (600, 110), 80, "#FFE14D", outline="#7A4A00"),
+        node("Glow", [rect((0, 30), (640, 640)), image("#FFE9A8CC", shape="circle")]),
+        label("txtTitle", "MERGE!", (0, 360), (600, 120), 96, "#FFE14D", outline="#7A4A00"),
         node("MergeBG", [rect((0, 0), (700, 500)), animator, {"type": "AnimationEvent"}], [
             tentacle("T1", -220), tentacle("T2", 0), tentacle("T3", 220),
             node("FX", [rect((0, 30), (420, 420)), image("#FFF3B0", shape="circle"), {"type": "CanvasGroup"}]),
@@ -320,8 +328,8 @@ def world_entry(index, row, y):
     return node("World%d" % (index + 1), [rect((0, y), (600, 138)), image(WHITE, shape="rounded", radius=30),
                                          shadow("#00000026", (0, -6))], [
         sprite_node("imgIcon", row.get("Icon", "icon_world_1"), (-226, 0), (118, 118)),
-        label("txtName", row["WorldName"].upper(), (-40, 22), (240, 54), 40, INK, "MiddleLeft", outline=None),
-        label("txtDesc", row["Desc"], (-40, -24), (240, 44), 28, "#8A7A9A", "MiddleLeft", bold=False, outline=None),
+        label("txtName", row["WorldName"].upper(), (-40, 22), (240, 54), 40, INK, align="MiddleLeft", outline=None),
+        label("txtDesc", row["Desc"], (-40, -24), (240, 44), 28, "#8A7A9A", align="MiddleLeft", bold=False, outline=None),
         sprite_node("imgYes", "check", (196, 0), (96, 96), active=False),
         big_button("btnGO", "GO", BLUE, BLUE_SHADOW, (190, 0), (180, 120), font=50, active=False),
         node("btnUnlock", [rect((190, 0), (196, 120)), image(GREEN, shape="rounded", radius=30, raycast=True),
@@ -369,20 +377,14 @@ def msg_tip_window():
 
 
 def rate_window():
-    stars = [sprite_node("star%d" % i, "star", (-180 + 90 * i, 70), (84, 84)) for i in range(5)]
+    stars = [sprite_node("star%d" % i, "star", (-180 + 90 * i, 120), (84, 84)) for i in range(5)]
     return window("RateWindow", window_info("Modal", "Scale", mask=True), [
-        panel("BG", (620, 700), (0, 0), "ENJOYING IT?", ORANGE, stars + [
-            label("txtDesc", "Tell us with a rating\nin the store!", (0, -50), (540, 120), 40, INK, outline=None),
-            big_button("btnYes", "RATE", GREEN, GREEN_SHADOW, (0, -190), (400, 130)),
-            big_button("btnNo", "LATER", GREY, GREY_SHADOW, (0, -300), (300, 120), font=44),
+        panel("BG", (620, 760), (0, 0), "ENJOYING IT?", ORANGE, stars + [
+            label("txtDesc", "Tell us with a rating\nin the store!", (0, -40), (540, 120), 40, INK, outline=None),
+            big_button("btnYes", "RATE", GREEN, GREEN_SHADOW, (0, -175), (400, 130)),
+            big_button("btnNo", "LATER", GREY, GREY_SHADOW, (0, -310), (300, 120), font=44),
         ]),
     ])
-
-
-def fx_fly():
-    """The pooled flying coin of the top bar (ObjectPool group "Particle", name "FxFly")."""
-    return {"name": "FxFly", "components": [rect((0, 0), (64, 64))],
-            "children": [node("imgIcon", [rect((0, 0), (64, 64)), image(WHITE, "coin_32")])]}
 
 
 WINDOWS = {
@@ -409,7 +411,6 @@ def write(path, tree):
 def main():
     for name, build in WINDOWS.items():
         write(os.path.join(ROOT, "data", "ui", "Win_%s.json" % name), build())
-    write(os.path.join(ROOT, "data", "Prefab", "Particle", "FxFly.json"), fx_fly())
     print("%d windows written" % len(WINDOWS))
 
 

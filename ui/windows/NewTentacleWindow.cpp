@@ -74,7 +74,9 @@ bool NewTentacleWindow::SetData(int level, int weight) {
     if (m_CurLevel >= level) return false;
     SetCurLevel(level);
     tentaclelooks::ShowLevel(skinList, level);
-    if (engine::Node* close = windowkit::NodeOf(btnClose)) close->SetLocalScale(engine::Vec3{0, 0, 0});
+    // The button pops in after an opening; a window already open keeps its button where it is.
+    engine::Node* close = windowkit::NodeOf(btnClose);
+    if (close && !hasOpen) close->SetLocalScale(engine::Vec3{0, 0, 0});
     Util::SetTextFormat(txtForce, "Grasping force：{0}kg", weight);
     WindowMgr::Instance().OpenWindow<NewTentacleWindow>();
     return true;

@@ -1,5 +1,6 @@
 #include "ui/windows/VexaMsgTipWindow.h"
 
+#include "ads/AdManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,22 @@
 #include "ui/window/WindowMgr.h"
 #include "ui/windows/WindowKit.h"
 
+namespace {
+
+class TipAdapter final : public MsgTipWindowPort {
+public:
+    void ShowTip(std::string_view titleStr) override {
+        if (VexaMsgTipWindow* window = VexaMsgTipWindow::Instance()) window->ShowTip(titleStr);
+    }
+};
+
+}  // namespace
+
+void VexaMsgTipWindow::InstallTipPort() {
+    static TipAdapter adapter;
+    AdManager::UseMsgTipWindow(&adapter);
+}
+
 void VexaMsgTipWindow::InitCtrl() {
     txtTitle = windowkit::Control<engine::Text>(GetNode(), "Root/imgBG/txtTitle", kWindowName);
     m_anim = windowkit::Control<engine::Animator>(GetNode(), "Root/imgBG", kWindowName);
@@ -16,7 +33,9 @@ void VexaMsgTipWindow::InitCtrl() {
 }
 
 void VexaMsgTipWindow::ShowTip(std::string_view titleStr, std::span<const std::string> objs) {
-    if (txtTitle) txtTitle->SetText(Util::FormatTexts(titleStr, objs));
+    // The same tip again (the usual case) keeps its text: nothing to build.
+    const bool same = txtTitle && objs.empty() && txtTitle->GetText() == titleStr;
+    if (txtTitle && !same) txtTitle->SetText(Util::FormatTexts(titleStr, objs));
     WindowMgr::Instance().OpenWindow<VexaMsgTipWindow>();
 }
 

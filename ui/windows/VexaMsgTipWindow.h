@@ -31,6 +31,9 @@ public:
     void ShowTip(std::string_view titleStr, std::span<const std::string> objs = {});
     void OnCloseClick();
 
+    // Lets the ad facade show its tips here; called once at start-up.
+    static void InstallTipPort();
+
 protected:
     void InitCtrl() override;
     void OnPreOpen() override;

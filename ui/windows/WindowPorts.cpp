@@ -4,10 +4,12 @@
 #include "ui/windows/NewTentacleWindow.h"
 #include "ui/windows/RateWindow.h"
 #include "ui/windows/SynthesisWindow.h"
+#include "ui/windows/VexaMsgTipWindow.h"
 
 void InstallWindowPorts() {
     SynthesisWindow::InstallPort();
     NewTentacleWindow::InstallPort();
     MainWindow::InstallPort();
     RateWindow::InstallOpener();
+    VexaMsgTipWindow::InstallTipPort();
 }
