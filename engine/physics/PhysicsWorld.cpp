@@ -43,6 +43,13 @@ PhysicsWorld& PhysicsWorld::Instance() {
     return *world;
 }
 
+// Room for a full world up front, so the first busy moments of a run allocate nothing either.
+PhysicsWorld::PhysicsWorld() {
+    bodies_.reserve(256);
+    colliders_.reserve(256);
+    moving_.reserve(256);
+}
+
 int PhysicsWorld::Simulate(Scene& scene, float deltaTime) {
     if (deltaTime > 0) accumulator_ += deltaTime;
     int steps = 0;
@@ -90,6 +97,7 @@ void PhysicsWorld::UpdateTriggers(Scene& scene) {
 
 void PhysicsWorld::UpdateTrigger(Collider& trigger, Scene& scene) {
     auto& contacts = trigger.contacts_;
+    if (contacts.capacity() == 0) contacts.reserve(64);  // a reach full of objects, without growing
     for (auto& contact : contacts) contact.seen = false;
     const Bounds box = trigger.WorldBounds();
     for (size_t i = 0; i < colliders_.size(); ++i) {

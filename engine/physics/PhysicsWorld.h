@@ -39,7 +39,7 @@ public:
     void Remove(Collider* collider);
 
 private:
-    PhysicsWorld() = default;
+    PhysicsWorld();
     void MoveBodies(Scene& scene);
     void UpdateTriggers(Scene& scene);
     void UpdateTrigger(Collider& trigger, Scene& scene);
