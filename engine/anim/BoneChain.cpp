@@ -18,7 +18,7 @@ constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the 
 constexpr int kSamples = 16;         // arc length table of the curve
 constexpr float kTwoPi = 6.2831853f;
 
-// Twice per bone per frame: kept inline, where its result stays in registers.
+// Once per bone per frame: kept inline, where its result stays in registers.
 [[gnu::always_inline]] inline Quat FromTo(Vec3 from, Vec3 to) {
     const float d = Vec3::Dot(from, to);
     if (d > 0.999999f) return Quat::Identity();
