@@ -32,7 +32,7 @@ public:
     void Remove(ParticleSystem* c);
 
 private:
-    AnimationSystem() = default;
+    AnimationSystem();
     void ForgetAim(const Node* dying);
 
     std::vector<Animator*> animators_;  // removal leaves a null, compacted after the step

@@ -46,8 +46,11 @@ public:
     RigidbodyConstraints Constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c) { constraints_ = c; }
 
-    // One fixed step of `dt` seconds with `gravity` (units/s^2).
-    void Integrate(float dt, Vec3 gravity);
+    // One fixed step of `dt` seconds with `gravity` (units/s^2): the new velocity, and where the body
+    // goes (world space, from where it is before any body of the step moves). False when it stays.
+    bool Integrate(float dt, Vec3 gravity);
+    // Puts the node where the last Integrate sent it.
+    void MoveToTarget();
 
     void ReadFields(const nlohmann::json& fields) override;
 
@@ -61,6 +64,7 @@ private:
     bool isKinematic_ = false;
     float mass_ = 1;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    Vec3 target_{};
 };
 
 }  // namespace engine
