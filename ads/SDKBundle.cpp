@@ -1,8 +1,123 @@
 #include "ads/SDKBundle.h"
 
-#include <fmt/format.h>
+#include <optional>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "ads/vexa/AdCard.h"
+#include "ads/vexa/AdConsent.h"
+#include "ads/vexa/AnalyticsLog.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+
+namespace {
+
+std::optional<SDKBundle::Settings>& LoadedSettings() {
+    static std::optional<SDKBundle::Settings> settings;
+    return settings;
+}
+
+std::unique_ptr<engine::AdNetwork>& NetworkSlot() {
+    static std::unique_ptr<engine::AdNetwork> slot = std::make_unique<Vexa::LocalAdNetwork>();
+    return slot;
+}
+
+// The card of the local network that Start installed; it goes with that network.
+std::unique_ptr<Vexa::AdCard>& CardSlot() {
+    static std::unique_ptr<Vexa::AdCard> slot;
+    return slot;
+}
+
+std::unique_ptr<engine::Analytics>& AnalyticsSlot() {
+    static std::unique_ptr<engine::Analytics> slot = std::make_unique<Vexa::AnalyticsLog>();
+    return slot;
+}
+
+// Reads one field when it is there and of the right kind; otherwise logs and keeps the default.
+template <class T>
+void ReadField(const nlohmann::json& json, const char* name, T& field) {
+    const auto it = json.find(name);
+    if (it == json.end()) {
+        engine::Log::Warning("{0}: no {1}; using {2}", SDKBundle::kSettingsPath, name, field);
+        return;
+    }
+    const bool fits = std::is_same_v<T, bool>          ? it->is_boolean()
+                      : std::is_same_v<T, std::string> ? it->is_string()
+                                                       : it->is_number();
+    if (!fits) {
+        engine::Log::Warning("{0}: {1} is {2}; using {3}", SDKBundle::kSettingsPath, name, it->dump(), field);
+        return;
+    }
+    field = it->get<T>();
+}
+
+// Seconds and chances must be numbers a clock can run on.
+void CheckRange(float& value, const char* name, float low, float high, float fallback) {
+    if (value >= low && value <= high) return;
+    engine::Log::Warning("{0}: {1} = {2} is outside {3} to {4}; using {5}", SDKBundle::kSettingsPath, name, value, low, high, fallback);
+    value = fallback;
+}
+
+}  // namespace
+
+SDKBundle::Settings SDKBundle::ReadSettings() {
+    SDKBundle::Settings settings;
+    const std::optional<std::string> text = engine::Resources::ReadText(SDKBundle::kSettingsPath, engine::ResourceKind::Template);
+    if (!text) {
+        engine::Log::Error("{0} is missing; the built-in ad settings are used", SDKBundle::kSettingsPath);
+        return settings;
+    }
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        engine::Log::Error("{0} is not a JSON object; the built-in ad settings are used", SDKBundle::kSettingsPath);
+        return settings;
+    }
+    const SDKBundle::Settings defaults;
+    constexpr float kDay = 86400;
+    ReadField(json, "enableOpenIntervalTime", settings.enableOpenIntervalTime);
+    ReadField(json, "firstOpenInterstitialIntervalTime", settings.firstOpenInterstitialIntervalTime);
+    ReadField(json, "OpenInterstitialIntervalTime", settings.OpenInterstitialIntervalTime);
+    ReadField(json, "interstitialIntervalTime", settings.interstitialIntervalTime);
+    ReadField(json, "rewardedAdUnitId", settings.rewardedAdUnitId);
+    ReadField(json, "interstitialAdUnitId", settings.interstitialAdUnitId);
+    CheckRange(settings.firstOpenInterstitialIntervalTime, "firstOpenInterstitialIntervalTime", 0, kDay, defaults.firstOpenInterstitialIntervalTime);
+    CheckRange(settings.OpenInterstitialIntervalTime, "OpenInterstitialIntervalTime", 0, kDay, defaults.OpenInterstitialIntervalTime);
+    CheckRange(settings.interstitialIntervalTime, "interstitialIntervalTime", 0, kDay, defaults.interstitialIntervalTime);
+    const auto network = json.find("localNetwork");
+    if (network == json.end() || !network->is_object()) {
+        engine::Log::Warning("{0}: no localNetwork object; its defaults are used", SDKBundle::kSettingsPath);
+        return settings;
+    }
+    Vexa::LocalNetworkSettings& local = settings.localNetwork;
+    ReadField(*network, "loadSeconds", local.loadSeconds);
+    ReadField(*network, "fillRate", local.fillRate);
+    ReadField(*network, "failToShowRate", local.failToShowRate);
+    CheckRange(local.loadSeconds, "localNetwork.loadSeconds", 0, kDay, defaults.localNetwork.loadSeconds);
+    CheckRange(local.fillRate, "localNetwork.fillRate", 0, 1, defaults.localNetwork.fillRate);
+    CheckRange(local.failToShowRate, "localNetwork.failToShowRate", 0, 1, defaults.localNetwork.failToShowRate);
+    return settings;
+}
+
+namespace {
+
+nlohmann::json ArgumentJson(const Arg& arg) {
+    return std::visit([](const auto& v) -> nlohmann::json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, engine::Vec3>) return nlohmann::json::array({v.x, v.y, v.z});
+        else if constexpr (std::is_same_v<V, engine::Node*>) return v ? nlohmann::json(v->Name()) : nlohmann::json();
+        else return v;
+    }, arg);
+}
+
+}  // namespace
+
+const SDKBundle::Settings& SDKBundle::GetSettings() {
+    if (!LoadedSettings()) LoadedSettings() = ReadSettings();
+    return *LoadedSettings();
+}
+
+void SDKBundle::UseSettings(Settings settings) { LoadedSettings() = std::move(settings); }
 
 std::string SDKBundle::EventId(const std::string& eventName, const Args& args) {
     std::string id = eventName;
@@ -20,6 +135,35 @@ std::string SDKBundle::EventId(const std::string& eventName, const Args& args) {
 
 void SDKBundle::TrackCustomEvent(const std::string& eventName, const Args& args) {
     if (static_cast<int>(args.size()) > maxEventCount)
-        engine::Log::Error("custom event {0} has {1} arguments, at most {2} are reported", eventName, args.size(), maxEventCount);
-    engine::Log::Info("analytics event {0}", EventId(eventName, args));
+        engine::Log::Error("Event Error: More than  {0} events count, please use other methods!", maxEventCount);
+    nlohmann::json arguments = nlohmann::json::array();
+    for (const Arg& a : args) arguments.push_back(ArgumentJson(a));
+    Analytics().CustomEvent(EventId(eventName, args), arguments);
+}
+
+void SDKBundle::Start(const StartOptions& options) {
+    Vexa::LocalNetworkSettings network = GetSettings().localNetwork;
+    network.adSeconds = options.adSeconds;
+    auto local = std::make_unique<Vexa::LocalAdNetwork>(network);
+    Vexa::LocalAdNetwork* closer = local.get();
+    auto card = std::make_unique<Vexa::AdCard>([closer] { closer->CloseEarly(); });
+    local->UseCard(card.get());
+    UseNetwork(std::move(local));
+    CardSlot() = std::move(card);
+    UseAnalytics(options.analyticsFile.empty() ? std::make_unique<Vexa::AnalyticsLog>()
+                                               : std::make_unique<Vexa::AnalyticsLog>(options.analyticsFile));
+    Vexa::AdConsent::Run();
+}
+
+engine::AdNetwork& SDKBundle::Network() { return *NetworkSlot(); }
+engine::Analytics& SDKBundle::Analytics() { return *AnalyticsSlot(); }
+
+void SDKBundle::UseNetwork(std::unique_ptr<engine::AdNetwork> network) {
+    CardSlot().reset();
+    NetworkSlot() = network ? std::move(network) : std::make_unique<Vexa::LocalAdNetwork>();
+}
+
+void SDKBundle::UseAnalytics(std::unique_ptr<engine::Analytics> analytics) {
+    AnalyticsSlot()->Flush();
+    AnalyticsSlot() = analytics ? std::move(analytics) : std::make_unique<Vexa::AnalyticsLog>();
 }

@@ -20,6 +20,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_flag("--new-game", options.newGame, "Keep the old save aside and start a new game");
     app.add_flag("--report", options.report, "Print a JSON report of the game state at the end");
     app.add_option("--data", options.data, "Data folder to load the game from")->check(CLI::ExistingDirectory);
+    app.add_option("--ad-seconds", options.adSeconds, "Length of an advertisement, seconds (0 headless, 5 in the window)")->check(CLI::NonNegativeNumber);
     try {
         app.parse(argc, argv);
         if (!shotTimes.empty() && shotTimes.size() != shotFiles.size())

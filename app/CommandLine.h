@@ -24,6 +24,7 @@ struct CommandLine {
     bool newGame = false;           // keep the old save aside and start fresh
     bool report = false;            // print a JSON snapshot of the game at the end
     std::string data;               // data folder; empty: the installed or source data/
+    std::optional<double> adSeconds;  // length of an advertisement; unset: 0 headless, 5 in the window
 };
 
 // Returns the options, or the exit code when the program should stop at once (help, bad input).

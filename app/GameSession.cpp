@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/SDKBundle.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -30,10 +31,20 @@ GameSession::GameSession(SessionSetup setup) {
     engine::Scene::SetActive(&scene_);
     scene_.CreateNode("Launch")->AddComponent<Launch>();  // the first root: its update runs first
     UIRootTwoD::Create(scene_);                          // before Launch starts and opens a window
+    // The publisher's bundle starts on its own, beside the game's start-up.
+    analyticsFile_ = setup.analyticsFile;
+    SDKBundle::Start({setup.adSeconds, setup.analyticsFile});
+}
+
+void GameSession::StepFrame(float unscaledSeconds) {
+    driver_.StepFrame(unscaledSeconds);
+    SDKBundle::Analytics().Flush();
 }
 
 // Closes the save while the log still runs: its last fold may have something to report.
 GameSession::~GameSession() {
+    SDKBundle::UseNetwork(nullptr);  // its card leaves with the scene
+    SDKBundle::UseAnalytics(nullptr);
     engine::Store::Use(nullptr);
     engine::Scene::SetActive(nullptr);
 }
@@ -44,6 +55,8 @@ nlohmann::json GameSession::Report() const {
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
     report["stats"] = ReportScene(scene_);
+    if (renderStats_) report["render"] = {{"drawCalls", renderStats_->drawCalls}, {"triangles", renderStats_->triangles}};
     report["windows"] = UiQuery::ReportOpenWindows();
+    report["analyticsFile"] = analyticsFile_.empty() ? nlohmann::json() : nlohmann::json(analyticsFile_.string());
     return report;
 }

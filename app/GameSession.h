@@ -6,17 +6,21 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameDriver.h"
+#include "engine/render/RenderList.h"
 #include "engine/store/KeyValueStore.h"
 
 struct SessionSetup {
     std::filesystem::path dataRoot;
     std::unique_ptr<engine::KeyValueStore> store;
     std::uint32_t seed = 1;
+    float adSeconds = 0;                  // length of an advertisement, game seconds
+    std::filesystem::path analyticsFile;  // where analytics events are appended; empty: memory only
 };
 
 class GameSession {
@@ -26,9 +30,12 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    void StepFrame(float unscaledSeconds) { driver_.StepFrame(unscaledSeconds); }
+    // One frame; the analytics events of the frame are flushed with the save.
+    void StepFrame(float unscaledSeconds);
     engine::Scene& Scene() { return scene_; }
     engine::FrameDriver& Driver() { return driver_; }
+    // What the last drawn frame cost; the report shows it as "render" once a frame was drawn.
+    void NoteRenderStats(const engine::FrameStats& stats) { renderStats_ = stats; }
 
     // A JSON snapshot of the game: the frame clock, the screen state and the model.
     nlohmann::json Report() const;
@@ -36,4 +43,6 @@ public:
 private:
     engine::Scene scene_;
     engine::FrameDriver driver_{scene_};
+    std::optional<engine::FrameStats> renderStats_;
+    std::filesystem::path analyticsFile_;
 };

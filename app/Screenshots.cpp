@@ -47,6 +47,7 @@ bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::op
         session.Driver().SetRenderer(capture ? &renderer : nullptr);
         session.StepFrame(engine::kFixedStep);
         if (!capture) continue;
+        session.NoteRenderStats(renderer.Stats());
         offscreen->ReadPixels(pixels);
         for (; next < shots.size() && engine::Time::time + kEpsilon >= shots[next].at; ++next) {
             const bool written = engine::WritePng(shots[next].file, kShotWidth, kShotHeight, pixels);

@@ -1,5 +1,5 @@
 // The program: reads the command line, picks the save, data and seed, boots one game session and
-// runs it (headless at a fixed step, or in real time until interrupted) and prints the report.
+// runs it (in a window, headless at a fixed step, or offscreen for screenshots) and prints the report.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,12 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/vexa/AnalyticsLog.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/Screenshots.h"
+#include "app/Windowed.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Loops.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -51,9 +54,7 @@ bool Run(GameSession& session, const CommandLine& options) {
     }
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    engine::RunRealTime([&](float step) { session.StepFrame(step); }, options.seconds,
-                        [] { return interrupted != 0; });
-    return true;
+    return RunWindowed(session, options.seconds, [] { return interrupted != 0; });
 }
 
 }  // namespace
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     setup.dataRoot = options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data);
     setup.store = OpenSave(saveFile, options.newGame);
     setup.seed = options.seed.value_or(std::random_device{}());
+    setup.adSeconds = static_cast<float>(options.adSeconds.value_or(options.headless ? 0.0 : 5.0));
+    // The analytics file goes with the save: a run that cannot write the save leaves it alone too.
+    if (dynamic_cast<engine::SqliteStore*>(setup.store.get()))
+        setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
     GameSession session(std::move(setup));
     const bool ran = Run(session, options);
     if (options.report) std::puts(session.Report().dump(2).c_str());

@@ -13,6 +13,9 @@ if [[ ${1:-} == --sanitize ]]; then
   config=(-DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_BENCH=OFF)
 fi
 
+# Leaks inside the GL driver are suppressed, never our own (see the file).
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 cmake -S . -B "$build" -G Ninja "${config[@]}"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kChordShare = 0.9f;  // a chain spans at most this share of its length: it always bows a little
+constexpr float kBowStretch = 0.15f;  // at tipBend 1 a chain just long enough to reach stretches 15% to bow
 constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the chain's length
 constexpr int kSamples = 16;         // arc length table of the curve
 constexpr float kTwoPi = 6.2831853f;
@@ -26,8 +26,8 @@ Quat FromTo(Vec3 from, Vec3 to) {
         return Quat::AngleAxis(180, Vec3::Cross(from, side));
     }
     const Vec3 c = Vec3::Cross(from, to);
-    const float s = std::sqrt((1 + d) * 2);
-    return {c.x / s, c.y / s, c.z / s, s * 0.5f};
+    const float s = std::sqrt((1 + d) * 2), inverse = 1 / s;
+    return {c.x * inverse, c.y * inverse, c.z * inverse, s * 0.5f};
 }
 
 Vec3 Perpendicular(Vec3 v) {
@@ -42,29 +42,35 @@ struct Arc {
         const float u = 1 - t;
         return p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t);
     }
-    Vec3 Tangent(float t) const { return ((p1 - p0) * (1 - t) + (p2 - p1) * t).Normalized(); }
-    float Length() const {
-        float sum = 0;
-        Vec3 last = p0;
-        for (int i = 1; i <= kSamples; ++i) {
-            const Vec3 p = At(static_cast<float>(i) / kSamples);
-            sum += (p - last).Length();
-            last = p;
-        }
-        return sum;
-    }
 };
 
-// The arc from p0 to p2 bowed out along `bow` until it is `length` long.
-Arc BowedArc(Vec3 p0, Vec3 p2, Vec3 bow, float length) {
-    const Vec3 mid = (p0 + p2) * 0.5f;
-    float lo = 0, hi = length;  // at a bow of `length` the arc is longer than `length`
-    for (int i = 0; i < 14; ++i) {
-        const float h = (lo + hi) * 0.5f;
-        if (Arc{p0, mid + bow * h, p2}.Length() < length) lo = h;
-        else hi = h;
+// Length of the arc over a chord c whose control point stands h off the chord's middle, square to it:
+// the integral of sqrt(c^2 + 4h^2 (1 - 2t)^2) over t in [0, 1], and its slope in h.
+double BowLength(double c, double h, double* slope) {
+    const double s = std::sqrt(c * c + 4 * h * h), a = std::asinh(2 * h / c);
+    *slope = 2 * h / s + c * c / (2 * h * s) - c * c * a / (4 * h * h);
+    return 0.5 * s + c * c * a / (4 * h);
+}
+
+// How far the arc over `chord` must bow out to be `length` long (length >= chord).
+float BowFor(float chord, float length) {
+    if (chord < 1e-6f * length) return length;  // folded straight back on itself
+    if (length <= chord * (1 + 1e-6f)) return 0;
+    const double c = chord, l = length;
+    // From the small-bow series l = c + 8h^2 / 3c, then Newton steps; the length grows with the bow.
+    double h = std::min(std::sqrt(3 * c * (l - c) / 8), l);
+    for (int i = 0; i < 6; ++i) {
+        double slope = 0;
+        const double step = (BowLength(c, h, &slope) - l) / std::max(slope, 1e-9);
+        h = std::clamp(h - step, 1e-9, l);
+        if (std::fabs(step) < 1e-7 * l) break;
     }
-    return {p0, mid + bow * ((lo + hi) * 0.5f), p2};
+    return static_cast<float>(h);
+}
+
+// The arc from p0 to p2 bowed out along `bow` (square to the chord) until it is `length` long.
+Arc BowedArc(Vec3 p0, Vec3 p2, Vec3 bow, float length) {
+    return {p0, (p0 + p2) * 0.5f + bow * BowFor(Vec3::Distance(p0, p2), length), p2};
 }
 
 }  // namespace
@@ -89,8 +95,13 @@ void BoneChain::OnDestroy() { AnimationSystem::Instance().Remove(this); }
 
 void BoneChain::CollectBones() {
     bones_.clear();
-    for (Node* n = GetNode(); n; n = n->Child(0))
-        bones_.push_back({n, n->LocalPosition(), n->LocalRotation(), n->Position(), n->Rotation()});
+    Mat4 m = Mat4::Identity();
+    Quat q = Quat::Identity();
+    for (Node* n = GetNode(); n; n = n->Child(0)) {
+        m = m * Mat4::TRS(n->LocalPosition(), n->LocalRotation(), n->LocalScale());
+        q = q * n->LocalRotation();
+        bones_.push_back({n, m.Translation(), q, n->Position(), n->Rotation()});
+    }
     restWorld_.resize(bones_.size());
     restWorldRot_.resize(bones_.size());
     restAlong_.resize(bones_.size());
@@ -121,14 +132,12 @@ void BoneChain::Advance(float deltaTime) {
 // Where the bones would be at rest this frame, from the chain's parent as it is placed now.
 void BoneChain::RestChain() {
     const Node* parent = GetNode()->Parent();
-    Mat4 m = parent ? parent->LocalToWorld() : Mat4::Identity();
-    Quat q = parent ? parent->Rotation() : Quat::Identity();
+    const Mat4 m = parent ? parent->LocalToWorld() : Mat4::Identity();
+    const Quat q = parent ? parent->Rotation() : Quat::Identity();
     for (size_t i = 0; i < bones_.size(); ++i) {
         const Bone& b = bones_[i];
-        m = m * Mat4::TRS(b.restPosition, b.restRotation, b.node->LocalScale());
-        q = q * b.restRotation;
-        restWorld_[i] = m.Translation();
-        restWorldRot_[i] = q;
+        restWorld_[i] = m.MultiplyPoint(b.restPosition);
+        restWorldRot_[i] = q * b.restRotation;
         restAlong_[i] = i == 0 ? 0 : restAlong_[i - 1] + (restWorld_[i] - restWorld_[i - 1]).Length();
     }
 }
@@ -144,7 +153,9 @@ void BoneChain::Solve() {
     if (restDir == Vec3::Zero()) restDir = restWorldRot_[0] * Vec3{0, 1, 0};
     const Vec3 baseDir = offset * restDir;
     const Vec3 bowSide = offset * (parentRot * Perpendicular(parentRot.Inverse() * restDir));
-    const float length = std::max(lengthMultiplier_, 0.0f) * RestLength();
+    // A multiplier that is not a number (a fault upstream) draws the chain collapsed, never as NaN.
+    const float multiplier = std::isfinite(lengthMultiplier_) ? std::max(lengthMultiplier_, 0.0f) : 0.0f;
+    const float length = multiplier * RestLength();
 
     if (n < 2) {
         bones_[0].position = root;
@@ -163,17 +174,18 @@ void BoneChain::Solve() {
     Vec3 target = root + baseDir * length;
     if (aim_) {
         const Vec3 aim = aim_->Position();
-        target = Vec3::Lerp(root + baseDir * (aim - root).Length(), aim, tipBend_);
+        if (std::isfinite(aim.x) && std::isfinite(aim.y) && std::isfinite(aim.z)) target = aim;
     }
-    Vec3 chord = target - root;
+    const Vec3 chord = target - root;
     float reach = chord.Length();
     const Vec3 chordDir = reach > 1e-6f ? chord / reach : baseDir;
-    reach = std::min(reach, length * kChordShare);
+    reach = std::min(reach, length);
+    const float arcLength = std::max(length, reach * (1 + kBowStretch * tipBend_));
     // Bow toward the rest direction (up out of the hole, over toward the aim), or sideways when the
     // aim lies straight along it.
     Vec3 bow = baseDir - chordDir * Vec3::Dot(baseDir, chordDir);
     bow = bow.Length() > 0.05f ? bow.Normalized() : (bowSide - chordDir * Vec3::Dot(bowSide, chordDir)).Normalized();
-    const Arc arc = BowedArc(root, root + chordDir * reach, bow, length);
+    const Arc arc = BowedArc(root, root + chordDir * reach, bow, arcLength);
 
     std::array<float, kSamples + 1> along{};
     Vec3 last = arc.p0;
@@ -206,15 +218,23 @@ void BoneChain::Solve() {
     }
 }
 
+// Sets each bone's local pose from the posed world pose of the bone above it, so that no bone asks
+// its ancestors again.
 void BoneChain::WriteBones() {
+    const Node* parent = GetNode()->Parent();
+    Vec3 parentPosition = parent ? parent->Position() : Vec3{};
+    Quat parentRotation = parent ? parent->Rotation() : Quat::Identity();
+    Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
     for (const Bone& b : bones_) {
-        const Node* parent = b.node->Parent();
-        if (parent) {
-            const Vec3 s = parent->LossyScale();
-            if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f) return;  // unseen
-        }
-        b.node->SetPosition(b.position);
-        b.node->SetRotation(b.rotation);
+        if (std::fabs(parentScale.x) < 1e-6f || std::fabs(parentScale.y) < 1e-6f || std::fabs(parentScale.z) < 1e-6f)
+            return;  // scaled to nothing: unseen, and no local pose would fit
+        const Quat toParent = parentRotation.Inverse();
+        const Vec3 p = toParent * (b.position - parentPosition);
+        b.node->SetLocalPosition({p.x / parentScale.x, p.y / parentScale.y, p.z / parentScale.z});
+        b.node->SetLocalRotation(toParent * b.rotation);
+        parentPosition = b.position;
+        parentRotation = b.rotation;
+        parentScale = Vec3::Scale(parentScale, b.node->LocalScale());
     }
 }
 

@@ -114,7 +114,6 @@ void ParticleSystem::Advance(float deltaTime) {
         if (playOnShow_) {
             Clear();  // what was alive when it was hidden is stale now
             Play();
-            return;  // the burst starts where the node is, unmoved this frame
         }
     }
     Simulate(deltaTime);

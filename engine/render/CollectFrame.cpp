@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -52,6 +53,8 @@ public:
             else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) Add(node, *shadow);
             else if (const auto* light = dynamic_cast<const DirectionalLight*>(c)) Add(*light);
             else if (dynamic_cast<const Text*>(c)) out_.worldLabels.push_back(&node);
+            else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c); particles && !particles->Particles().empty())
+                out_.particles.push_back(particles);
         }
         for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i));
     }
@@ -104,6 +107,8 @@ void CollectFrame(const Scene& scene, int width, int height, RenderList& out) {
         out.view.lightColor = Color::White();
         out.view.ambient = DirectionalLight::DefaultAmbient();
     }
+    // Opaque near to far, so hidden fragments fail the depth test before shading; blended far to near.
+    std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     std::sort(out.blended.begin(), out.blended.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
     BuildUi(out.view, out.worldLabels, out.ui);

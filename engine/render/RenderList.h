@@ -12,6 +12,7 @@
 namespace engine {
 
 class Node;
+class ParticleSystem;
 class Scene;
 
 struct ViewSetup {
@@ -49,15 +50,23 @@ struct RenderList {
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> blended;  // sorted far to near
     std::vector<ShadowDraw> shadows;
+    std::vector<const ParticleSystem*> particles;  // with live particles
     std::vector<const Node*> worldLabels;  // nodes with a Text outside any canvas
     UiBatch ui;                            // world labels, then the canvases
 
-    void Clear() { opaque.clear(); blended.clear(); shadows.clear(); worldLabels.clear(); ui.Clear(); }
+    void Clear() {
+        opaque.clear();
+        blended.clear();
+        shadows.clear();
+        particles.clear();
+        worldLabels.clear();
+        ui.Clear();
+    }
 };
 
 // Fills `out` from the active parts of the scene: the main camera (or a default view), the first
-// directional light (or the default sun), the mesh renderers and blob shadows outside the UI, the
-// world labels, then the UI batch.
+// directional light (or the default sun), the mesh renderers, blob shadows and particle systems
+// outside the UI, the world labels, then the UI batch.
 void CollectFrame(const Scene& scene, int width, int height, RenderList& out);
 
 }  // namespace engine

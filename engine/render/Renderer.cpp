@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ void NullRenderer::Submit(const RenderList& list, FrameStats& stats) {
         ++stats.drawCalls;
         stats.triangles += 2 * static_cast<int>(list.shadows.size());
     }
+    if (!list.particles.empty()) ++stats.drawCalls;
+    for (const ParticleSystem* system : list.particles) stats.triangles += 2 * static_cast<int>(system->Particles().size());
     stats.drawCalls += static_cast<int>(list.ui.commands.size());
     stats.triangles += 2 * list.ui.QuadCount();
 }

@@ -16,8 +16,20 @@ void UiLayout::ResolveAll() {
     }
 }
 
-void UiLayout::Resolve(Node& node, const Rect& parentRect) {
-    if (!node.ActiveSelf()) return;
+void UiLayout::Resolve(Node& node, const Rect& parentRect) { Walk(node, parentRect, false); }
+
+void UiLayout::ResolveNew(Node& node) {
+    ResolveAll();
+    const Node* parent = node.Parent();
+    if (!parent) return;
+    Rect parentRect;
+    if (const auto* rect = parent->GetComponent<RectTransform>()) parentRect = rect->LocalRect();
+    else if (parent->GetComponent<CanvasScaler>()) parentRect = CanvasScaler::CanvasRect();
+    Walk(node, parentRect, true);
+}
+
+void UiLayout::Walk(Node& node, const Rect& parentRect, bool includeHidden) {
+    if (!includeHidden && !node.ActiveSelf()) return;
     Rect own;
     if (RectTransform* rect = node.GetComponent<RectTransform>()) {
         rect->Resolve(parentRect);
@@ -26,7 +38,7 @@ void UiLayout::Resolve(Node& node, const Rect& parentRect) {
         const Vec3 p = node.LocalPosition();
         own = parentRect.Offset({-p.x, -p.y});
     }
-    for (int i = 0; i < node.ChildCount(); ++i) Resolve(*node.Child(i), own);
+    for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), own, includeHidden);
 }
 
 }  // namespace engine

@@ -15,6 +15,12 @@ public:
     static void ResolveAll();
     // One subtree against its parent's rect (for tests and for a node laid out by hand).
     static void Resolve(Node& node, const Rect& parentRect);
+    // A subtree just added under a laid-out UI node, hidden parts included, so that its positions are
+    // right before it is first shown (a window at its creation).
+    static void ResolveNew(Node& node);
+
+private:
+    static void Walk(Node& node, const Rect& parentRect, bool includeHidden);
 };
 
 }  // namespace engine

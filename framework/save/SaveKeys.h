@@ -16,6 +16,7 @@ struct SaveKeys {
     static constexpr std::string_view PLAYER_AD_COUNT = "PLAYER_AD_COUNT";
     static constexpr std::string_view PLAYER_INTERSTITIAL_AD_COUNT = "PLAYER_INTERSTITIAL_AD_COUNT";
     static constexpr std::string_view AD_IS_FIRST_OPEN = "AD_IS_FIRST_OPEN";
+    static constexpr std::string_view AD_CONSENT = "VEXA_AD_CONSENT";  // int: 1 granted, 0 non-personalised
 
     static constexpr std::string_view LEVEL = "Level";
     static constexpr std::string_view UNLOCK = "Unlock";

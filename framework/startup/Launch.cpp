@@ -19,6 +19,7 @@
 #include "scene/BezierMgr.h"
 #include "scene/CameraMgr.h"
 #include "scene/WorldViewMgr.h"
+#include "ui/windows/WindowPorts.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void Launch::OnCreate() {
 void Launch::InitClient() {
     static StateSwitcher stateSwitcher;
     ViewPorts::UseGameState(&stateSwitcher);
+    InstallWindowPorts();
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
     InitLogic();

@@ -17,7 +17,7 @@ ParsedCommandLine Parse(std::vector<std::string> words) {
 TEST(CommandLineTest, ReadsEveryOption) {
     const ParsedCommandLine parsed =
         Parse({"--headless", "--seconds", "90", "--autoplay", "--screenshot", "shot.png", "--at", "12.5", "--save",
-               "my.db", "--seed", "42", "--new-game", "--report", "--data", "."});
+               "my.db", "--seed", "42", "--new-game", "--report", "--data", ".", "--ad-seconds", "2.5"});
     ASSERT_TRUE(parsed.options);
     const CommandLine& o = *parsed.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.newGame && o.report);
@@ -28,6 +28,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.save, "my.db");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.data, ".");
+    EXPECT_EQ(o.adSeconds, 2.5);
 }
 
 TEST(CommandLineTest, ScreenshotPairsRepeatInOrder) {
@@ -49,12 +50,14 @@ TEST(CommandLineTest, DefaultsLeaveTheChoicesToTheProgram) {
     EXPECT_FALSE(parsed.options->seconds);
     EXPECT_FALSE(parsed.options->seed);
     EXPECT_TRUE(parsed.options->save.empty());
+    EXPECT_FALSE(parsed.options->adSeconds);
 }
 
 TEST(CommandLineTest, BadInputStopsWithAnErrorCode) {
     for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"--seconds", "-1"}, {"--seconds", "soon"}, {"--seed", "x"}, {"--data", "/no/such/folder"}, {"--bogus"},
-             {"--at", "2"}, {"--screenshot", "a.png", "--screenshot", "b.png", "--at", "1"}, {"--shots", "dir"}, {"--every", "0"}}) {
+             {"--seconds", "-1"}, {"--seconds", "soon"}, {"--ad-seconds", "-2"}, {"--seed", "x"},
+             {"--data", "/no/such/folder"}, {"--bogus"}, {"--at", "2"},
+             {"--screenshot", "a.png", "--screenshot", "b.png", "--at", "1"}, {"--shots", "dir"}, {"--every", "0"}}) {
         const ParsedCommandLine parsed = Parse(words);
         EXPECT_FALSE(parsed.options) << words[0];
         EXPECT_NE(parsed.exitCode, 0) << words[0];

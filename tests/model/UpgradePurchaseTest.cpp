@@ -2,6 +2,8 @@
 #include <cmath>
 #include <vector>
 
+#include "ads/SDKBundle.h"
+#include "ads/vexa/AnalyticsLog.h"
 #include "engine/core/Log.h"
 #include "framework/save/LocalSave.h"
 #include "model/FloorInfo.h"
@@ -141,11 +143,12 @@ TEST_F(UpgradePurchaseTest, ExpandAsksTheMainWindowAndReportsTheHoleUpgrade) {
     StartModel();
     BusRecorder bus;
     bus.Listen<SendType::FreshADUnlock, SendType::OnUpgrade>();
-    engine::LogCapture log;
+    auto* analytics = new Vexa::AnalyticsLog();
+    SDKBundle::UseAnalytics(std::unique_ptr<engine::Analytics>(analytics));
     Item(UpgradeType::Expand).OnUpgrade(true);
     EXPECT_EQ(bus.Types(), (std::vector{SendType::FreshADUnlock, SendType::OnUpgrade}));
     EXPECT_TRUE(bus.Entries()[0].args.empty());
-    EXPECT_TRUE(log.Contains("HoleUpgrade:2:3"));
+    EXPECT_EQ(analytics->Count(Vexa::AnalyticsLog::kAnalyticsKind, "HoleUpgrade:2:3"), 1);
     EXPECT_EQ(Item(UpgradeType::Expand).cost, 3 * 3000);  // level 3 of the table, world 2
 }
 

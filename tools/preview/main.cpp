@@ -1,14 +1,20 @@
 // preview OUT.png TEMPLATE...: draws node templates (resource paths such as "Prefab/Target/Level_1/1")
 // side by side on a plain ground, seen from the game's camera angle, lit by the default sun. Only
 // the look of each template is kept (meshes, shadows, labels, animation): no game behaviour runs, so
-// any template previews without the world around it. Options: --data DIR, --size WxH.
+// any template previews without the world around it. Drawn at --at T seconds (0.3) after they
+// appear, so animations and particles have started. Options: --data DIR, --size WxH, --at T.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/BoneChain.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/TubeSkin.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
@@ -30,10 +36,13 @@ using namespace engine;
 
 constexpr float kPitch = 35;   // the game camera's downward angle
 constexpr float kGap = 0.4f;   // between neighbours, world units
+constexpr float kStep = 1.0f / 60;
 
 bool IsLook(const Component& c) {
     return dynamic_cast<const MeshRenderer*>(&c) || dynamic_cast<const BlobShadow*>(&c) ||
-           dynamic_cast<const Text*>(&c);
+           dynamic_cast<const Text*>(&c) || dynamic_cast<const Animator*>(&c) ||
+           dynamic_cast<const ParticleSystem*>(&c) || dynamic_cast<const BoneChain*>(&c) ||
+           dynamic_cast<const TubeSkin*>(&c);
 }
 
 // A copy of the template with its look components only.
@@ -70,12 +79,14 @@ struct Options {
     std::vector<std::string> templates;
     std::string data = GAME_SOURCE_DATA_DIR;
     int width = 0, height = 480;
+    float at = 0.3f;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) o.data = argv[++i];
+        else if (arg == "--at" && i + 1 < argc) o.at = std::max(0.0f, std::strtof(argv[++i], nullptr));
         else if (arg == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16) return false;
         } else if (o.out.empty()) o.out = arg;
@@ -132,7 +143,7 @@ void AddStage(Scene& scene, const Bounds& row, float aspect) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fputs("usage: preview OUT.png TEMPLATE... [--data DIR] [--size WxH]\n"
+        std::fputs("usage: preview OUT.png TEMPLATE... [--data DIR] [--size WxH] [--at T]\n"
                    "  e.g. preview out.png Prefab/Target/Level_1/1 Prefab/Target/Level_2/1\n", stderr);
         return 2;
     }
@@ -157,14 +168,15 @@ int main(int argc, char** argv) {
     auto offscreen = Offscreen::Create(options.width, options.height);
     if (!offscreen) return 1;
     FrameDriver driver(scene);
-    driver.StepFrame(1.0f / 60);  // generated meshes are built in their first frame
+    driver.StepFrame(kStep);  // generated meshes are built in their first frame
     AddStage(scene, LayOut(items), static_cast<float>(options.width) / options.height);
+    for (float t = kStep; t + kStep < options.at; t += kStep) driver.StepFrame(kStep);
 
     GlesRenderer renderer;
     renderer.SetTargetSize(options.width, options.height);
     offscreen->Bind();
     driver.SetRenderer(&renderer);
-    driver.StepFrame(1.0f / 60);
+    driver.StepFrame(kStep);
     driver.SetRenderer(nullptr);
     std::vector<std::uint8_t> pixels;
     offscreen->ReadPixels(pixels);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/UiLayout.h"
 #include "framework/assets/LocalAssetMgr.h"
 #include "ui/window/BaseWindow.h"
 #include "ui/window/MaskItemView.h"
@@ -81,6 +82,7 @@ BaseWindow* WindowMgr::InstantiateWin(std::string_view winName) {
     }
     UIRootTwoD::Adopt(std::move(node));
     WinSetParent(window);
+    engine::UiLayout::ResolveNew(*window->GetNode());  // its first opening starts where it is drawn
     return window;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/gles/GlProgram.h"
 #include "engine/render/gles/GlUiPass.h"
@@ -15,8 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -34,15 +34,15 @@ void main() {
 }
 )";
 
-// Flat shading takes the face normal from the screen-space derivatives of the world position, so
-// shared vertices stay shared; either way the normal is turned toward the camera.
-constexpr const char* kMeshFragment = R"(#version 300 es
+// A variant per shading (FLAT, SMOOTH, UNLIT). Flat shading takes the face normal from the
+// screen-space derivatives of the world position, so shared vertices stay shared; smooth normals are
+// turned toward the camera, as generated meshes may wind either way.
+constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec4 uColor;
-uniform int uShading;  // 0 flat, 1 smooth, 2 unlit
 uniform vec3 uCamera;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -50,19 +50,28 @@ uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uShading == 2) { fragColor = base; return; }
-    vec3 n = uShading == 0 ? cross(dFdy(vWorld), dFdx(vWorld)) : vNormal;
-    n = normalize(n);
+#ifdef UNLIT
+    fragColor = base;
+#else
+#ifdef FLAT
+    vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#else
+    vec3 n = normalize(vNormal);
     if (dot(n, uCamera - vWorld) < 0.0) n = -n;
+#endif
     float diffuse = max(dot(n, uToLight), 0.0);
     // The sun lifts the ambient toward full colour, so lit faces never wash out to white.
     vec3 lit = base.rgb * (uAmbient + (vec3(1.0) - uAmbient) * uLightColor * diffuse);
     fragColor = vec4(min(lit, vec3(1.0)), base.a);
+#endif
 }
 )";
 
-constexpr const char* kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+enum Shading { kFlat, kSmooth, kUnlit, kShadingCount };
+constexpr const char* kShadingDefines[kShadingCount] = {"#define FLAT\n", "", "#define UNLIT\n"};
+constexpr const char* kShadingNames[kShadingCount] = {"mesh flat", "mesh smooth", "mesh unlit"};
+
+constexpr const char* kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aDisc;  // xy: -1..1 across the disc, z: opacity
 uniform mat4 uViewProjection;
 out vec3 vDisc;
@@ -72,8 +81,7 @@ void main() {
 }
 )";
 
-constexpr const char* kShadowFragment = R"(#version 300 es
-precision mediump float;
+constexpr const char* kShadowFragment = R"(precision mediump float;
 in vec3 vDisc;
 out vec4 fragColor;
 void main() {
@@ -84,9 +92,58 @@ void main() {
 }
 )";
 
-struct MeshUniforms {
-    GLint viewProjection, model, normalMatrix, color, shading, camera, toLight, lightColor, ambient;
+constexpr const char* kParticleVertex = R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aCorner;  // xy: -1..1 across the quad, z: the sprite
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Sprites drawn from the quad's coordinates: 0 circle, 1 spark, 2 star, 3 coin.
+constexpr const char* kParticleFragment = R"(precision mediump float;
+in vec3 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 p = vCorner.xy;
+    float r = length(p);
+    int sprite = int(vCorner.z + 0.5);
+    vec4 c = vColor;
+    float a;
+    if (sprite == 1) {
+        a = pow(max(1.0 - (abs(p.x) * 2.5 + abs(p.y)), 0.0), 1.5);
+    } else if (sprite == 2) {
+        float edge = mix(0.45, 1.0, pow(abs(cos(2.5 * atan(p.y, p.x) + 1.5708 * 2.5)), 4.0));
+        a = 1.0 - smoothstep(edge - 0.08, edge, r);
+    } else if (sprite == 3) {
+        a = 1.0 - smoothstep(0.9, 1.0, r);
+        c.rgb *= r > 0.72 ? 0.78 : (p.x + p.y > 0.6 ? 1.15 : 1.0);
+    } else {
+        a = 1.0 - smoothstep(0.6, 1.0, r);
+    }
+    c.a *= a;
+    if (c.a <= 0.004) discard;
+    fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
+}
+)";
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection, model, normalMatrix, color, camera, toLight, lightColor, ambient;
 };
+
+// Mirrored transforms turn the winding over.
+bool Mirrored(const Mat4& m) {
+    const float det = m.m[0] * (m.m[5] * m.m[10] - m.m[6] * m.m[9]) - m.m[4] * (m.m[1] * m.m[10] - m.m[2] * m.m[9]) +
+                      m.m[8] * (m.m[1] * m.m[6] - m.m[2] * m.m[5]);
+    return det < 0;
+}
 
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -99,6 +156,20 @@ struct GpuMesh {
 struct ShadowVertex {
     float x, y, z, u, v, opacity;
 };
+
+struct ParticleVertex {
+    float x, y, z, u, v, sprite;
+    std::uint8_t rgba[4];
+};
+
+float SpriteCode(const std::string& sprite) {
+    if (sprite == "spark") return 1;
+    if (sprite == "star") return 2;
+    if (sprite == "coin") return 3;
+    return 0;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // The inverse transpose of the upper 3x3, up to scale (the shader normalises): the cofactor matrix.
 void NormalMatrix(const Mat4& m, float out[9]) {
@@ -117,8 +188,11 @@ constexpr int kMaxQuads = GlUiPass::kQuadsPerChunk;
 }  // namespace
 
 struct GlesRenderer::State {
-    GLuint meshProgram = 0, shadowProgram = 0;
-    MeshUniforms mesh{};
+    MeshProgram meshPrograms[kShadingCount];
+    GLuint shadowProgram = 0, particleProgram = 0;
+    GLint particleViewProjection = -1;
+    GLuint particleVao = 0, particleVertices = 0;
+    std::vector<ParticleVertex> particleData;
     GLint shadowViewProjection = -1;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<float> scratch;  // interleaved vertices for uploads; keeps its capacity
@@ -129,14 +203,18 @@ struct GlesRenderer::State {
     int viewportX = 0, viewportY = 0, fbWidth = 0, fbHeight = 0;
 
     void Init() {
-        meshProgram = BuildProgram("mesh", kMeshVertex, kMeshFragment);
-        shadowProgram = BuildProgram("shadow", kShadowVertex, kShadowFragment);
-        if (meshProgram) {
-            const auto at = [&](const char* name) { return glGetUniformLocation(meshProgram, name); };
-            mesh = {at("uViewProjection"), at("uModel"), at("uNormalMatrix"), at("uColor"), at("uShading"),
-                    at("uCamera"), at("uToLight"), at("uLightColor"), at("uAmbient")};
+        for (int i = 0; i < kShadingCount; ++i) {
+            MeshProgram& p = meshPrograms[i];
+            p.id = BuildProgram(kShadingNames[i], kMeshVertex, kMeshFragment, kShadingDefines[i]);
+            const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+            if (p.id)
+                p = {p.id, at("uViewProjection"), at("uModel"), at("uNormalMatrix"), at("uColor"), at("uCamera"),
+                     at("uToLight"), at("uLightColor"), at("uAmbient")};
         }
+        shadowProgram = BuildProgram("shadow", kShadowVertex, kShadowFragment);
         if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
+        particleProgram = BuildProgram("particle", kParticleVertex, kParticleFragment);
+        if (particleProgram) particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         InitQuads();
         ui = std::make_unique<GlUiPass>(quadIndices);
         glVertexAttrib4f(2, 1, 1, 1, 1);  // meshes without vertex colours
@@ -162,6 +240,18 @@ struct GlesRenderer::State {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
                               reinterpret_cast<const void*>(3 * sizeof(float)));
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleVertices);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
+        constexpr auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
         glBindVertexArray(0);
     }
 
@@ -172,8 +262,11 @@ struct GlesRenderer::State {
         glDeleteVertexArrays(1, &shadowVao);
         glDeleteBuffers(1, &shadowVertices);
         glDeleteBuffers(1, &quadIndices);
-        glDeleteProgram(meshProgram);
+        glDeleteVertexArrays(1, &particleVao);
+        glDeleteBuffers(1, &particleVertices);
+        for (const MeshProgram& p : meshPrograms) glDeleteProgram(p.id);
         glDeleteProgram(shadowProgram);
+        glDeleteProgram(particleProgram);
     }
 
     static void Free(GpuMesh& gpu) {
@@ -238,30 +331,53 @@ struct GlesRenderer::State {
         }
     }
 
+    bool MeshesReady() const {
+        for (const MeshProgram& p : meshPrograms)
+            if (!p.id) return false;
+        return true;
+    }
+
     void SetFrameUniforms(const ViewSetup& view) {
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, view.viewProjection.m);
-        glUniform3f(mesh.camera, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
         const Vec3 toLight = -view.lightDirection;
-        glUniform3f(mesh.toLight, toLight.x, toLight.y, toLight.z);
-        glUniform3f(mesh.lightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
-        glUniform3f(mesh.ambient, view.ambient.r, view.ambient.g, view.ambient.b);
+        for (const MeshProgram& p : meshPrograms) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, view.viewProjection.m);
+            glUniform3f(p.camera, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+            glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+            glUniform3f(p.lightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
+            glUniform3f(p.ambient, view.ambient.r, view.ambient.g, view.ambient.b);
+        }
+    }
+
+    // One-sided meshes skip their back faces: half the fragments of a closed object.
+    void SetCulling(const MeshDraw& draw, int& culling) {
+        const int wanted = !draw.mesh->oneSided ? 0 : Mirrored(draw.world) ? 2 : 1;
+        if (wanted == culling) return;
+        if (wanted == 0) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (wanted) glFrontFace(wanted == 1 ? GL_CW : GL_CCW);
+        culling = wanted;
     }
 
     void DrawMeshes(const std::vector<MeshDraw>& draws, FrameStats& stats) {
         float normal[9];
+        const MeshProgram* current = nullptr;
+        int culling = -1;
         for (const MeshDraw& draw : draws) {
             const GpuMesh& gpu = Upload(*draw.mesh);
-            glUniformMatrix4fv(mesh.model, 1, GL_FALSE, draw.world.m);
+            const MeshProgram& p = meshPrograms[draw.material->unlit ? kUnlit : draw.material->smooth ? kSmooth : kFlat];
+            if (&p != current) glUseProgram((current = &p)->id);
+            SetCulling(draw, culling);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, draw.world.m);
             NormalMatrix(draw.world, normal);
-            glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, normal);
-            glUniform4f(mesh.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
-            glUniform1i(mesh.shading, draw.material->unlit ? 2 : (draw.material->smooth ? 1 : 0));
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
+            glUniform4f(p.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
             stats.triangles += gpu.indexCount / 3;
         }
+        glDisable(GL_CULL_FACE);
     }
 
     void DrawShadows(const RenderList& list, FrameStats& stats) {
@@ -287,13 +403,46 @@ struct GlesRenderer::State {
         ++stats.drawCalls;
         stats.triangles += quads * 2;
     }
+
+    // Camera-facing quads: the corners step along the view's right and up axes.
+    void DrawParticles(const RenderList& list, FrameStats& stats) {
+        if (list.particles.empty() || !particleProgram) return;
+        const Mat4& v = list.view.view;
+        const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]};
+        particleData.clear();
+        for (const ParticleSystem* system : list.particles) {
+            const float sprite = SpriteCode(system->Sprite());
+            for (const Particle& p : system->Particles()) {
+                if (particleData.size() >= static_cast<size_t>(kMaxQuads) * 4) break;
+                const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+                const std::uint8_t rgba[4] = {Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
+                const Vec3 corners[4] = {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u};
+                const float cu[4] = {-1, -1, 1, 1}, cv[4] = {-1, 1, 1, -1};
+                for (int k = 0; k < 4; ++k)
+                    particleData.push_back({corners[k].x, corners[k].y, corners[k].z, cu[k], cv[k], sprite,
+                                            {rgba[0], rgba[1], rgba[2], rgba[3]}});
+            }
+        }
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, list.view.viewProjection.m);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(ParticleVertex)),
+                     particleData.data(), GL_STREAM_DRAW);
+        const auto quads = static_cast<GLsizei>(particleData.size() / 4);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += quads * 2;
+    }
 };
 
 GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) { state_->Init(); }
 
 GlesRenderer::~GlesRenderer() { state_->Release(); }
 
-bool GlesRenderer::Ready() const { return state_->meshProgram && state_->shadowProgram && state_->ui->Ready(); }
+bool GlesRenderer::Ready() const {
+    return state_->MeshesReady() && state_->shadowProgram && state_->particleProgram && state_->ui->Ready();
+}
 
 void GlesRenderer::SetViewport(int x, int y, int fbWidth, int fbHeight) {
     state_->viewportX = x;
@@ -319,11 +468,10 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!s.meshProgram) return;
+    if (!s.MeshesReady()) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // generated meshes may wind either way; the fragment turns normals to the camera
     glDisable(GL_BLEND);
     s.SetFrameUniforms(view);
     s.DrawMeshes(list.opaque, stats);
@@ -336,8 +484,8 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
     s.DrawShadows(list, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    glUseProgram(s.meshProgram);
     s.DrawMeshes(list.blended, stats);
+    s.DrawParticles(list, stats);
 
     glDisable(GL_DEPTH_TEST);
     s.ui->Draw(list.ui, view.width, view.height, stats);

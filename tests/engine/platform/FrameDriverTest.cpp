@@ -3,9 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationEventReceiver.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameDriver.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerListener.h"
 #include "engine/platform/Loops.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/store/MemoryStore.h"
@@ -49,6 +56,45 @@ TEST(FrameDriverTest, OneFrameRunsItsStepsInOrder) {
     // A node already doomed is not updated any more; it goes at the end of the frame.
     EXPECT_EQ(journal, (std::vector<std::string>{"update first", "routine", "tween", "destroyed second"}));
     EXPECT_EQ(scene.Find("second"), nullptr);
+    Scene::SetActive(nullptr);
+}
+
+// The hole's reach hears its objects before anyone updates, and animators pose after the tweens.
+TEST(FrameDriverTest, PhysicsComesBeforeTheUpdatesAndAnimationAfterTheTweens) {
+    struct Reach : ComponentOf<Reach>, TriggerListener {
+        void OnTriggerStay(Collider&) override { journal.push_back("trigger stay"); }
+    };
+    struct Clip : ComponentOf<Clip>, AnimationEventReceiver {
+        void OnAnimationEvent(const std::string& name) override { journal.push_back("event " + name); }
+    };
+    Scene scene;
+    Scene::SetActive(&scene);
+    FrameDriver driver(scene);
+    PhysicsWorld::Instance().ResetClock();
+    Node* reach = scene.CreateNode("Reach");
+    reach->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    reach->AddComponent<Reach>();
+    Node* object = scene.CreateNode("Object");
+    object->AddComponent<BoxCollider>();
+    object->AddComponent<Recorder>()->name = "object";
+    Node* effect = scene.CreateNode("Effect");
+    effect->SetActive(false);
+    effect->AddComponent<Animator>()->ReadFields(nlohmann::json::parse(
+        R"({"initial": "beat", "clips": {"beat": {"length": 0.02, "loop": true, "events": [{"time": 0, "name": "beat"}]}}})"));
+    effect->AddComponent<Clip>();
+    effect->SetActive(true);
+    float value = 0;
+    const Tween tween = TweenManager::Instance().Float([&] { return value; }, [&](float v) { value = v, journal.push_back("tween"); },
+                                   1.0f, 10.0f);
+    driver.StepFrame(0.02f);  // the first overlap enters; later steps stay
+
+    journal.clear();
+    driver.StepFrame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"trigger stay", "update object", "tween", "event beat"}));
+    journal.clear();
+    driver.StepFrame(0.01f);  // half a physics step: no trigger call this frame
+    EXPECT_EQ(journal, (std::vector<std::string>{"update object", "tween"}));
+    tween.Kill();
     Scene::SetActive(nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/window/MaskItemView.h"
 
 using engine::LogCapture;
@@ -26,6 +27,9 @@ TEST_F(WindowMgrTest, CreationHappensOnceHiddenUnderTheLayerOfItsType) {
     EXPECT_FALSE(modal->GetNode()->ActiveSelf());
     EXPECT_EQ(modal->GetNode()->Parent(), UIRootTwoD::Instance()->modalCanvas);
     EXPECT_NE(modal->canvasGroup, nullptr);
+    EXPECT_EQ(modal->GetNode()->GetComponent<engine::RectTransform>()->LocalRect(),
+              (engine::Rect{-375, -667, 750, 1334}))
+        << "laid out at creation, before it is first shown";
     EXPECT_EQ(WinEmpty::Instance()->GetNode()->Parent(), UIRootTwoD::Instance()->tipCanvas);
 }
 

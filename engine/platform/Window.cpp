@@ -1,0 +1,132 @@
+#include "engine/platform/Window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/ui/PointerInput.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a breakpoint) is not played out
+
+void OnGlfwError(int code, const char* text) { Log::Error("window: GLFW error {0:#x}: {1}", code, text); }
+
+GLFWwindow* CreateContextWindow(const char* title, int width, int height, int creationApi) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, creationApi);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    return glfwCreateWindow(width, height, title, nullptr, nullptr);
+}
+
+}  // namespace
+
+FrameRect Letterbox(int framebufferWidth, int framebufferHeight, float aspect) {
+    if (framebufferWidth <= 0 || framebufferHeight <= 0) return {};
+    int width = framebufferWidth, height = static_cast<int>(std::lround(framebufferWidth / aspect));
+    if (height > framebufferHeight) {
+        height = framebufferHeight;
+        width = static_cast<int>(std::lround(framebufferHeight * aspect));
+    }
+    return {(framebufferWidth - width) / 2, (framebufferHeight - height) / 2, width, height};
+}
+
+std::unique_ptr<Window> Window::Open(const char* title, int width, int height) {
+    glfwSetErrorCallback(OnGlfwError);
+    if (!glfwInit()) {
+        Log::Error("window: no display to open a window on");
+        return nullptr;
+    }
+    GLFWwindow* window = CreateContextWindow(title, width, height, GLFW_NATIVE_CONTEXT_API);
+    if (!window) window = CreateContextWindow(title, width, height, GLFW_EGL_CONTEXT_API);
+    if (!window) {
+        Log::Error("window: no GLES 3.0 context");
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    std::unique_ptr<Window> result(new Window(window, static_cast<float>(width) / static_cast<float>(height)));
+    glfwSetWindowUserPointer(window, result.get());
+    glfwSetMouseButtonCallback(window, OnMouseButton);
+    glfwSetCursorPosCallback(window, OnCursor);
+    return result;
+}
+
+Window::~Window() {
+    glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+void Window::UpdateFrame(GlesRenderer& renderer) {
+    int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
+    glfwGetFramebufferSize(window_, &fbWidth, &fbHeight);
+    glfwGetWindowSize(window_, &winWidth, &winHeight);
+    pixelsPerPoint_ = winWidth > 0 ? static_cast<float>(fbWidth) / static_cast<float>(winWidth) : 1.0f;
+    const FrameRect frame = Letterbox(fbWidth, fbHeight, aspect_);
+    if (frame.width <= 0) return;
+    frame_ = frame;
+    Screen::width = frame.width;
+    Screen::height = frame.height;
+    renderer.SetTargetSize(frame.width, frame.height);
+    renderer.SetViewport(frame.x, frame.y, fbWidth, fbHeight);
+}
+
+// The pointer in frame pixels from the frame's top left, as the UI input expects.
+static Vec2 ToFrame(GLFWwindow* glfw, float pixelsPerPoint, const FrameRect& frame) {
+    double x = 0, y = 0;
+    glfwGetCursorPos(glfw, &x, &y);
+    int fbWidth = 0, fbHeight = 0;
+    glfwGetFramebufferSize(glfw, &fbWidth, &fbHeight);
+    return {static_cast<float>(x) * pixelsPerPoint - static_cast<float>(frame.x),
+            static_cast<float>(y) * pixelsPerPoint - static_cast<float>(fbHeight - frame.y - frame.height)};
+}
+
+void Window::OnCursor(GLFWwindow* glfw, double /*x*/, double /*y*/) {
+    if (glfwGetMouseButton(glfw, GLFW_MOUSE_BUTTON_LEFT) != GLFW_PRESS) return;  // only drags matter
+    const auto* self = static_cast<Window*>(glfwGetWindowUserPointer(glfw));
+    PointerInput::Push({PointerPhase::Move, ToFrame(glfw, self->pixelsPerPoint_, self->frame_)});
+}
+
+void Window::OnMouseButton(GLFWwindow* glfw, int button, int action, int /*mods*/) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT || (action != GLFW_PRESS && action != GLFW_RELEASE)) return;
+    const auto* self = static_cast<Window*>(glfwGetWindowUserPointer(glfw));
+    PointerInput::Push({action == GLFW_PRESS ? PointerPhase::Press : PointerPhase::Release,
+                        ToFrame(glfw, self->pixelsPerPoint_, self->frame_)});
+}
+
+long long Window::Run(const std::function<void(float)>& step, GlesRenderer& renderer,
+                      const std::function<bool()>& stopRequested) {
+    long long frames = 0;
+    double last = glfwGetTime();
+    while (!glfwWindowShouldClose(window_) && !stopRequested()) {
+        if (glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) {
+            glfwWaitEventsTimeout(0.25);  // the game clock stands still while minimised
+            last = glfwGetTime();
+            continue;
+        }
+        const double now = glfwGetTime();
+        const double elapsed = std::min(now - last, kMaxFrameSeconds);
+        last = now;
+        UpdateFrame(renderer);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        step(static_cast<float>(elapsed));
+        ++frames;
+        glfwSwapBuffers(window_);
+        glfwPollEvents();
+    }
+    return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// What an advertising network offers an app: rewarded and interstitial formats, each either loaded
+// (ready to show) or not, a show request, and the events of a shown advertisement. Game-free: the
+// placement is an opaque name. Implementations live with the ad bundle; events arrive on the main thread.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+enum class AdFormat { Rewarded, Interstitial };
+
+// The four events an app subscribes to.
+class AdNetworkListener {
+public:
+    virtual void OnInterstitialClosed() = 0;
+    virtual void OnRewardedClosed() = 0;
+    virtual void OnRewardEarned() = 0;
+    virtual void OnRewardedFailedToShow() = 0;
+
+protected:
+    ~AdNetworkListener() = default;
+};
+
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+
+    // Learns the build's ad units; nothing loads yet (the consent step calls it).
+    virtual void Initialize(std::string_view rewardedUnitId, std::string_view interstitialUnitId) = 0;
+    // Starts loading both formats. `listener` is not owned; nullptr silences the events.
+    virtual void Start(AdNetworkListener* listener) = 0;
+    virtual bool IsLoaded(AdFormat format) const = 0;
+    // Shows a loaded advertisement; when none is loaded it starts loading instead.
+    virtual void Show(AdFormat format, std::string_view placement) = 0;
+    // Once a frame with the frame's game time: a network with clocks of its own advances them here.
+    virtual void Update(float /*deltaSeconds*/) {}
+};
+
+}  // namespace engine

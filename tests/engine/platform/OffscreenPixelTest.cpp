@@ -1,0 +1,89 @@
+// Pixel checks of the offscreen renderer on Mesa's software rasteriser: only faults a look at a
+// screenshot could miss or that would hide everything (a wrong clear, a hole that is not dark, glyphs
+// that do not draw, a fill that cuts on the wrong side).
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/platform/OffscreenFixture.h"
+
+namespace {
+
+using namespace offscreen_test;
+
+TEST_F(OffscreenPixels, BackgroundShowsWhereNothingIsDrawn) {
+    AddCamera({0.2f, 0.4f, 0.8f, 1});
+    AddMesh("box", {0, 0, 0}, {2, 2, 2}, {1, 0.5f, 0.1f, 1});
+    Draw();
+    const Rgb corner = Pixel(2, 2);
+    EXPECT_NEAR(corner.r, 51, 1);
+    EXPECT_NEAR(corner.g, 102, 1);
+    EXPECT_NEAR(corner.b, 204, 1);
+    const Rgb centre = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, centre.b) << "the box covers the centre in its own colour";
+}
+
+TEST_F(OffscreenPixels, HoleIsDarkOnBrightGround) {
+    AddCamera({0.5f, 0.7f, 0.9f, 1});
+    AddMesh("plane", {0, 0, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.6f, 1});
+    AddMesh("disc", {0, 0.01f, 0}, {3, 1, 3}, {0, 0, 0, 1});
+    Draw();
+    EXPECT_LT(Pixel(kWidth / 2, kHeight / 2).Brightness(), 20);
+    EXPECT_GT(Pixel(20, kHeight / 2).Brightness(), 150);
+}
+
+TEST_F(OffscreenPixels, TextDrawsItsGlyphsIncludingTheFullWidthColon) {
+    AddCamera({0, 0, 0, 1});
+    auto* text = AddUiNode({0, 0}, {600, 200})->AddComponent<Text>();
+    text->SetFontSize(160);
+    text->SetText("\xEF\xBC\x9A");  // U+FF1A
+    Draw();
+    // The colon is two small dots one above the other: lit rows in two runs, lit columns narrow.
+    int litColumns = 0, rowRuns = 0;
+    bool previousLit = false;
+    for (int y = 0; y < kHeight; ++y) {
+        bool lit = false;
+        for (int x = 0; x < kWidth && !lit; ++x) lit = Pixel(x, y).Brightness() > 128;
+        rowRuns += lit && !previousLit;
+        previousLit = lit;
+    }
+    for (int x = 0; x < kWidth; ++x) {
+        bool lit = false;
+        for (int y = 0; y < kHeight && !lit; ++y) lit = Pixel(x, y).Brightness() > 128;
+        litColumns += lit;
+    }
+    EXPECT_EQ(rowRuns, 2);
+    EXPECT_GT(litColumns, 3);
+    EXPECT_LT(litColumns, 160 * kWidth / 750 / 4) << "wider than a colon's dots: the fallback glyph?";
+}
+
+TEST_F(OffscreenPixels, FillAmountCutsOnTheOriginsSide) {
+    struct Case {
+        const char* name;
+        FillMethod method;
+        int origin;
+        float amount;
+        Vec2 lit, dark;  // points from the image's centre (the image is 400 x 400)
+    };
+    const Case cases[] = {
+        {"horizontal from the left", FillMethod::Horizontal, 0, 0.5f, {-100, 0}, {100, 0}},
+        {"horizontal from the right", FillMethod::Horizontal, 1, 0.5f, {100, 0}, {-100, 0}},
+        {"vertical from the bottom", FillMethod::Vertical, 0, 0.25f, {0, -150}, {0, 0}},
+        {"vertical from the top", FillMethod::Vertical, 1, 0.25f, {0, 150}, {0, 0}},
+        {"radial from the bottom, clockwise", FillMethod::Radial360, 0, 0.25f, {-100, -100}, {100, -100}},
+        {"radial from the top, clockwise", FillMethod::Radial360, 2, 0.25f, {100, 100}, {-100, 100}},
+    };
+    AddCamera({0, 0, 0, 1});
+    auto* image = AddUiNode({0, 0}, {400, 400})->AddComponent<Image>();
+    image->SetType(ImageType::Filled);
+    for (const Case& c : cases) {
+        image->SetFillMethod(c.method);
+        image->SetFillOrigin(c.origin);
+        image->SetFillAmount(c.amount);
+        Draw();
+        EXPECT_GT(PixelAtPoint(c.lit.x, c.lit.y).Brightness(), 200) << c.name;
+        EXPECT_LT(PixelAtPoint(c.dark.x, c.dark.y).Brightness(), 20) << c.name;
+    }
+}
+
+}  // namespace

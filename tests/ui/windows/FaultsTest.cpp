@@ -1,0 +1,73 @@
+// Three faults of the windows, each played where a player meets it.
+#include "tests/ui/windows/WindowsFixture.h"
+
+#include "framework/save/LocalSave.h"
+#include "model/ADTimeMgr.h"
+
+using namespace windowtest;
+
+namespace {
+
+class WindowFaults : public WindowsTest {};
+
+// A bonus asked for while nothing earns yet reports itself gone, so the next one comes a minute later
+// instead of never.
+TEST_F(WindowFaults, BonusWithoutIncomeLetsTheTimerCountAgain) {
+    BootToMain();
+    ASSERT_EQ(WorldMgr::Instance().FactorysPerSecondIncome(), 0);
+    game.RunSeconds(61);
+    EXPECT_FALSE(Shown("Win_MainWindow/Root/FlyReward"));
+    EXPECT_FALSE(ADTimeMgr::Instance().IsShowFly()) << "the timer must count toward the next bonus";
+
+    Buy(kAdd);
+    CloseNewTentacleWindow();
+    ASSERT_GT(WorldMgr::Instance().FactorysPerSecondIncome(), 0);
+    EXPECT_TRUE(RunUntil([&] { return Shown("Win_MainWindow/Root/FlyReward"); }, 61));
+}
+
+// Gold keeps coming in while an ad plays; the level the player watched it for stays free.
+TEST_F(WindowFaults, UpgradeBoughtWithAnAdIsFreeEvenIfTheGoldArrivedMeanwhile) {
+    BootToMain();
+    Buy(kAdd);
+    CloseNewTentacleWindow();
+    UpgradeMgr::Instance().GetUpgradeItem(UpgradeType::Merge)->SetLevel(1);
+    SetGold(0);
+    game.RunSeconds(2.5);  // the rewarded ad loads
+    ASSERT_TRUE(Shown(kAddAD));
+    const double price = UpgradeMgr::Instance().GetUpgradeItem(UpgradeType::Add)->cost;
+
+    ASSERT_TRUE(game.Tap(kAddAD));
+    SetGold(price + 50);  // the catches of the ad's length
+    game.RunSeconds(0.5);
+    EXPECT_EQ(Level(UpgradeType::Add), 2);
+    EXPECT_EQ(Gold(), price + 50) << "the purchase an ad was watched for is free";
+}
+
+// The per-world presentation level is read for the world it belongs to: a new world records its own
+// first tentacle and reports it, and no world's key receives another world's level.
+TEST_F(WindowFaults, NewTentacleLevelIsKeptPerWorldAcrossAChangeOfWorld) {
+    BootToMain();
+    Buy(kAdd);
+    CloseNewTentacleWindow();
+    SetGold(1e6);
+    for (int i = 0; i < 3; ++i) Buy(kAdd);
+    Buy(kMerge);
+    ASSERT_TRUE(RunUntil([&] { return IsOpen("NewTentacleWindow"); }, 4));
+    CloseNewTentacleWindow();
+    ASSERT_EQ(LocalSave::GetInt("World_1_CurWorldLevel"), 2);
+
+    WorldMgr::Instance().ChangeWorld(2);
+    ASSERT_TRUE(RunUntil([&] { return IsOpen("MainWindow"); }, 2));
+    game.RunSeconds(0.5);
+    Buy(kAdd);
+    game.RunSeconds(1);
+    EXPECT_FALSE(IsOpen("NewTentacleWindow")) << "level 1 was presented in world 1";
+    EXPECT_EQ(LocalSave::GetInt("World_2_CurWorldLevel"), 1);
+    EXPECT_EQ(AnalyticsCount("UnlockTentacle:2:1"), 1);
+
+    WorldMgr::Instance().ChangeWorld(1);
+    ASSERT_TRUE(RunUntil([&] { return IsOpen("MainWindow"); }, 2));
+    EXPECT_EQ(LocalSave::GetInt("World_1_CurWorldLevel"), 2) << "world 1 keeps its own level";
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// windowshots OUTDIR: plays a new game through every window (taps through the hit test where a player
+// would tap, the model's own calls where the tour needs a moment quickly) and writes one 750 x 1334
+// PNG per window into OUTDIR. For looking at the layout and the sprites; no game logic of its own.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Loops.h"
+#include "engine/platform/Offscreen.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/UiLayout.h"
+#include "framework/bus/Send.h"
+#include "model/CurrencyMgr.h"
+#include "model/ModelTypes.h"
+#include "ui/window/UiQuery.h"
+#include "ui/window/WindowMgr.h"
+#include "ui/windows/ADWindow.h"
+#include "ui/windows/VexaMsgTipWindow.h"
+
+namespace {
+
+constexpr int kWidth = 750, kHeight = 1334;
+
+class Tour {
+public:
+    Tour(std::filesystem::path out, engine::Offscreen& offscreen) : out_(std::move(out)), offscreen_(offscreen) {
+        SessionSetup setup;
+        setup.dataRoot = GAME_SOURCE_DATA_DIR;
+        setup.store = std::make_unique<engine::MemoryStore>();
+        session_ = std::make_unique<GameSession>(std::move(setup));
+        renderer_.SetTargetSize(kWidth, kHeight);
+    }
+
+    void Wait(double seconds) {
+        for (double t = 0; t < seconds; t += engine::kFixedStep) session_->StepFrame(engine::kFixedStep);
+    }
+    void Tap(const std::string& path) {
+        engine::UiLayout::ResolveAll();
+        const engine::Node* node = UiQuery::Find(path);
+        const auto rect = node ? UiQuery::ScreenRect(*node) : std::nullopt;
+        if (!rect) {
+            engine::Log::Error("windowshots: cannot tap {0}", path);
+            return;
+        }
+        engine::PointerInput::Push({engine::PointerPhase::Press, rect->Center()});
+        engine::PointerInput::Push({engine::PointerPhase::Release, rect->Center()});
+        Wait(engine::kFixedStep);
+    }
+    void Shot(const std::string& name) {
+        session_->Driver().SetRenderer(&renderer_);
+        session_->StepFrame(engine::kFixedStep);
+        session_->Driver().SetRenderer(nullptr);
+        offscreen_.ReadPixels(pixels_);
+        const auto file = (out_ / (name + ".png")).string();
+        if (engine::WritePng(file, kWidth, kHeight, pixels_)) std::printf("%s\n", file.c_str());
+    }
+
+private:
+    std::filesystem::path out_;
+    engine::Offscreen& offscreen_;
+    std::unique_ptr<GameSession> session_;
+    engine::GlesRenderer renderer_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+const std::string kPanel = "Win_MainWindow/Root/UpgradePanel/";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "windowshots";
+    std::filesystem::create_directories(out);
+    auto offscreen = engine::Offscreen::Create(kWidth, kHeight);
+    if (!offscreen) return 1;
+    engine::Screen::width = kWidth;
+    engine::Screen::height = kHeight;
+    offscreen->Bind();
+    Tour tour(out, *offscreen);
+
+    tour.Wait(0.5);
+    tour.Shot("01_loading");
+    tour.Wait(1.5);
+    tour.Shot("02_main_new_game");
+    tour.Tap(kPanel + "Add/btnUpgrade");
+    tour.Wait(2.0);
+    tour.Shot("03_new_tentacle");
+    tour.Tap("Win_NewTentacleWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
+    CurrencyMgr::Instance().SetGold(2000);
+    for (int i = 0; i < 3; ++i) {
+        tour.Tap(kPanel + "Add/btnUpgrade");
+        tour.Wait(0.4);
+    }
+    tour.Wait(1.0);
+    tour.Shot("04_main_merge_ready");
+    tour.Tap(kPanel + "Merge/btnUpgrade");
+    tour.Wait(0.8);
+    tour.Shot("05_merge");
+    tour.Wait(2.5);
+    tour.Shot("06_new_tentacle_level2");
+    tour.Tap("Win_NewTentacleWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
+    CurrencyMgr::Instance().SetGold(3);
+    tour.Wait(0.2);
+    tour.Shot("06b_main_free_levels_for_ads");
+    CurrencyMgr::Instance().SetGold(150000);
+    tour.Tap("Win_MainWindow/Root/WorldBG/btnMap");
+    tour.Wait(0.5);
+    tour.Shot("07_map");
+    tour.Tap("Win_MapWindow/Root/outline/btnClose");
+    tour.Wait(0.5);
+    ADWindow::Instance()->OpenADWindow(ADType::FreeCash);
+    tour.Wait(0.5);
+    tour.Shot("08_boost_offer_cash");
+    tour.Tap("Win_ADWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
+    ADWindow::Instance()->OpenADWindow(ADType::Boost);
+    tour.Wait(0.5);
+    tour.Shot("08b_boost_offer_speed");
+    tour.Tap("Win_ADWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
+    WindowMgr::Instance().OpenWindow("ADFreeWindow");
+    tour.Wait(0.5);
+    tour.Shot("09_free_tentacle");
+    tour.Tap("Win_ADFreeWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
+    WindowMgr::Instance().OpenWindow("RateWindow");
+    tour.Wait(0.5);
+    tour.Shot("10_rate");
+    tour.Tap("Win_RateWindow/Root/BG/btnNo");
+    tour.Wait(0.5);
+    Send::SendMsg(SendType::OnStartADTime, {EnumArg(ADType::Boost)});
+    Send::SendMsg(SendType::OnStartADTime, {EnumArg(ADType::DoubleProfit)});
+    tour.Wait(60);
+    tour.Shot("11_main_boosts_bonus");
+    VexaMsgTipWindow::Instance()->ShowTip("Please wait, AD not ready");
+    tour.Wait(0.3);
+    tour.Shot("12_tip");
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "ui/windows/LoadingWindow.h"
+
+#include "engine/core/Time.h"
+#include "framework/bus/Send.h"
+#include "framework/startup/GameStateMgr.h"
+#include "framework/startup/Launch.h"
+
+void LoadingWindow::OnLoadingProgress(const Args&) {}
+
+void LoadingWindow::OnPreOpen() {
+    curTime = 0;
+    isComplete = false;
+}
+
+void LoadingWindow::InitMsg() {
+    Send::RegisterMsg<&LoadingWindow::OnLoadingProgress>(SendType::LoadingProgress, this);
+}
+
+void LoadingWindow::ClearMsg() {
+    Send::UnregisterMsg<&LoadingWindow::OnLoadingProgress>(SendType::LoadingProgress, this);
+}
+
+void LoadingWindow::OnUpdate() {
+    curTime += engine::Time::deltaTime;
+    if (curTime < waitTime || isComplete || !Launch::Instance().isInit) return;
+    isComplete = true;
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+}

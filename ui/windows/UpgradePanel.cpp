@@ -1,0 +1,234 @@
+#include "ui/windows/UpgradePanel.h"
+
+#include "ads/AdManager.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Node.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+#include "framework/bus/Send.h"
+#include "framework/tools/ToolMgr.h"
+#include "model/CurrencyMgr.h"
+#include "model/SettingsMgr.h"
+#include "model/UpgradeItemInfo.h"
+#include "model/UpgradeMgr.h"
+#include "model/WorldMgr.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/WindowKit.h"
+
+namespace {
+
+constexpr const char* kOwner = "UpgradePanel";
+constexpr UpgradeType kOrder[] = {UpgradeType::Add, UpgradeType::Merge, UpgradeType::Income, UpgradeType::Expand};
+
+double Gold() { return CurrencyMgr::Instance().Gold(); }
+
+void HideFingerIfPointingAt(UpgradeType type) {
+    MainWindow* main = MainWindow::Instance();
+    if (main && main->Finger && main->upgradeType == type) windowkit::SetActive(main->Finger, false);
+}
+
+}  // namespace
+
+// --- UpgradeItem ----------------------------------------------------------------------------------
+
+UpgradeItem::UpgradeItem(engine::Node* node) : go(node), Trans(node) {
+    const auto& tools = ToolMgr::Instance();
+    lightColor = tools.HexToColor("#27D463");
+    lightShadowColor = tools.HexToColor("#09B043");
+    greyColor = tools.HexToColor("#C5C5C5");
+    greyShadowColor = tools.HexToColor("#A6A6A6");
+    btnUpgrade = windowkit::Control<engine::Button>(node, "btnUpgrade", kOwner);
+    imgUpgrade = windowkit::Control<engine::Image>(node, "btnUpgrade", kOwner);
+    shadowUpgrade = windowkit::Control<engine::Shadow>(node, "btnUpgrade", kOwner);
+    txtMoney = windowkit::Control<engine::Text>(node, "btnUpgrade/Text", kOwner);
+    btnAD = windowkit::Control<engine::Button>(node, "btnAD", kOwner);
+    imgAD = windowkit::Control<engine::Image>(node, "btnAD", kOwner);
+    upgradeFX = windowkit::Control<engine::ParticleSystem>(node, "btnUpgrade/FX_money", kOwner);
+    if (const engine::Node* mul = node->Find("imgBG/imgIncome/txtMul")) txtMul = mul->GetComponent<engine::Text>();
+    fingerArgs_ = {Arg{static_cast<engine::Node*>(nullptr)}, EnumArg(upgradeType)};
+}
+
+void UpgradeItem::SetData(UpgradeItemInfo* info) {
+    upgradeItemInfo = info;
+    if (!info) return;
+    upgradeType = info->upgradeType;
+    fingerArgs_ = {Arg{windowkit::NodeOf(btnUpgrade)}, EnumArg(upgradeType)};
+    windowkit::SetActive(go, true);
+    if (upgradeType == UpgradeType::Merge) FreshMerge();
+    FreshUnlockState();
+    Fresh();
+    windowkit::AddClick<&UpgradeItem::OnUpgradeClick>(btnUpgrade, this);
+    windowkit::AddClick<&UpgradeItem::OnUpgradeClick>(btnAD, this);
+    if (upgradeType == UpgradeType::Add) Send::RegisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
+}
+
+void UpgradeItem::ClearData() {
+    windowkit::SetActive(go, false);
+    windowkit::RemoveClick<&UpgradeItem::OnUpgradeClick>(btnUpgrade, this);
+    windowkit::RemoveClick<&UpgradeItem::OnUpgradeClick>(btnAD, this);
+    if (upgradeType == UpgradeType::Add)
+        Send::UnregisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
+}
+
+void UpgradeItem::FreshMerge() {
+    windowkit::SetActive(go, WorldMgr::Instance().CanMerge());
+    OnGoldChange();
+}
+
+void UpgradeItem::FreshUnlockState() {
+    if (upgradeType != UpgradeType::Add) return;
+    const bool full = WorldMgr::Instance().FloorUnlockNumCheck();
+    if (full == isUnlockFinish) return;
+    isUnlockFinish = full;
+    Fresh();
+}
+
+void UpgradeItem::FloorUnlock() {
+    if (upgradeType == UpgradeType::Merge) FreshMerge();
+    FreshUnlockState();
+}
+
+void UpgradeItem::OnExpandUpgrade(const Args&) { FreshUnlockState(); }
+
+bool UpgradeItem::IsExpandAtMax() const {
+    return upgradeType == UpgradeType::Expand && upgradeItemInfo &&
+           upgradeItemInfo->Level() == UpgradeItemInfo::maxExpandLevel;
+}
+
+void UpgradeItem::Fresh() {
+    if (!upgradeItemInfo) return;
+    if (isUnlockFinish || IsExpandAtMax()) {
+        if (txtMoney) txtMoney->SetText("MAX");
+        if (upgradeType == UpgradeType::Expand) {
+            FreshColor(false);
+            if (btnUpgrade) btnUpgrade->SetInteractable(false);
+        }
+        windowkit::SetActive(windowkit::NodeOf(imgAD), false);
+    } else if (txtMoney) {
+        txtMoney->SetText(ToolMgr::Instance().ACNum(upgradeItemInfo->cost, false, 3));
+    }
+    if (txtMul) txtMul->SetText("X" + std::to_string(upgradeItemInfo->Level() + 1));
+    OnGoldChange();
+}
+
+void UpgradeItem::OnGoldChange() {
+    if (!upgradeItemInfo || !windowkit::IsShown(go) || IsExpandAtMax()) return;
+    const double gold = Gold();
+    const double cost = upgradeItemInfo->cost;
+    const bool affordable = gold >= cost;
+    FreshColor(!isUnlockFinish && affordable);
+    const UpgradeInfo* world = UpgradeMgr::Instance().curInfo;
+    const bool offerAD = !affordable && !isUnlockFinish && upgradeItemInfo->Level() >= 1 && world &&
+                         world->GetLevel(UpgradeType::Merge) > 0;
+    windowkit::SetActive(windowkit::NodeOf(imgAD), offerAD);
+    state = affordable ? UpgradeState::Normal : UpgradeState::AD;
+    if (upgradeItemInfo->Level() != 0) return;
+    if (upgradeType == UpgradeType::Merge) {
+        if (WorldMgr::Instance().CanMerge()) PointFinger();
+    } else if (affordable) {
+        PointFinger();
+    } else {
+        HideFingerIfPointingAt(upgradeType);
+    }
+}
+
+void UpgradeItem::PointFinger() { Send::SendMsg(SendType::FreshFingerPos, fingerArgs_); }
+
+void UpgradeItem::FreshColor(bool light) {
+    if (light == isLight) return;
+    isLight = light;
+    if (btnUpgrade) btnUpgrade->SetInteractable(light);
+    if (imgUpgrade) imgUpgrade->SetColor(light ? lightColor : greyColor);
+    if (shadowUpgrade) shadowUpgrade->SetEffectColor(light ? lightShadowColor : greyShadowColor);
+}
+
+void UpgradeItem::OnUpgradeClick() {
+    if (WorldMgr::Instance().isOnMerge || !upgradeItemInfo) return;
+    SettingsMgr::Instance().PlayVirate();
+    ClickAnim();
+    if (upgradeItemInfo->Level() == 0) HideFingerIfPointingAt(upgradeType);
+    if (upgradeItemInfo->cost > 0) Send::SendMsg(SendType::FreshItemClick, {EnumArg(upgradeType)});
+    if (state == UpgradeState::AD) {
+        AdManager::ShowRewardAD("FreeUpgrade", [this] { SuccessAD(); }, nullptr);
+        return;
+    }
+    if (upgradeFX) upgradeFX->Play();
+    UpgradeSuccess(false);
+}
+
+void UpgradeItem::SuccessAD() { UpgradeSuccess(true); }
+
+void UpgradeItem::UpgradeSuccess(bool isFree) {
+    if (!upgradeItemInfo) return;
+    if (upgradeType == UpgradeType::Merge) WorldMgr::Instance().isOnMerge = true;
+    upgradeItemInfo->OnUpgrade(isFree);
+    Fresh();
+    if (upgradeType == UpgradeType::Expand)
+        Send::SendMsg(SendType::OnHoleUpgrade, {Arg{upgradeItemInfo->Level()}});
+}
+
+void UpgradeItem::ClickAnim() {
+    tween.Kill();
+    auto& tweens = engine::TweenManager::Instance();
+    tween = tweens.LocalScale(Trans, minScale, scaleTime).OnComplete([this] {
+        engine::TweenManager::Instance().LocalScale(Trans, maxScale, scaleTime).OnComplete([this] {
+            engine::TweenManager::Instance().LocalScale(Trans, engine::Vec3::One(), scaleTime);
+        });
+    });
+}
+
+// --- UpgradePanel ---------------------------------------------------------------------------------
+
+UpgradePanel::UpgradePanel(engine::Node* node) : go(node), Trans(node) {
+    for (UpgradeType type : kOrder) {
+        engine::Node* child = windowkit::Child(node, UpgradeTypeName(type), kOwner);
+        if (!child) continue;
+        auto& item = upgradeDic.try_emplace(type, child).first->second;
+        item.upgradeType = type;
+    }
+}
+
+UpgradeItem* UpgradePanel::Item(UpgradeType type) {
+    const auto found = upgradeDic.find(type);
+    return found == upgradeDic.end() ? nullptr : &found->second;
+}
+
+void UpgradePanel::OnOpen() {
+    for (auto& [type, item] : upgradeDic) item.SetData(UpgradeMgr::Instance().GetUpgradeItem(type));
+    windowkit::SetActive(go, true);
+    Send::RegisterMsg<&UpgradePanel::OnGoldChange>(SendType::GoldChange, this);
+    Send::RegisterMsg<&UpgradePanel::OnFloorUnlock>(SendType::FloorUnlock, this);
+    Send::RegisterMsg<&UpgradePanel::FreshMergeBtn>(SendType::FreshMergeBtn, this);
+    Send::RegisterMsg<&UpgradePanel::FreshItemClick>(SendType::FreshItemClick, this);
+    Send::RegisterMsg<&UpgradePanel::OnFloorNumChange>(SendType::OnFloorNumChange, this);
+}
+
+void UpgradePanel::OnClose() {
+    for (auto& [type, item] : upgradeDic) item.ClearData();
+    windowkit::SetActive(go, false);
+    Send::UnregisterMsg<&UpgradePanel::OnGoldChange>(SendType::GoldChange, this);
+    Send::UnregisterMsg<&UpgradePanel::OnFloorUnlock>(SendType::FloorUnlock, this);
+    Send::UnregisterMsg<&UpgradePanel::FreshMergeBtn>(SendType::FreshMergeBtn, this);
+    Send::UnregisterMsg<&UpgradePanel::FreshItemClick>(SendType::FreshItemClick, this);
+    Send::UnregisterMsg<&UpgradePanel::OnFloorNumChange>(SendType::OnFloorNumChange, this);
+}
+
+void UpgradePanel::OnGoldChange(const Args&) {
+    for (auto& [type, item] : upgradeDic) item.OnGoldChange();
+}
+
+void UpgradePanel::OnFloorUnlock(const Args&) { FloorUnlockAddAndMerge(); }
+
+void UpgradePanel::FreshMergeBtn(const Args&) { FloorUnlockAddAndMerge(); }
+
+void UpgradePanel::FreshItemClick(const Args&) {}
+
+void UpgradePanel::OnFloorNumChange(const Args&) {}
+
+void UpgradePanel::FloorUnlockAddAndMerge() {
+    if (UpgradeItem* add = Item(UpgradeType::Add)) add->FloorUnlock();
+    if (UpgradeItem* merge = Item(UpgradeType::Merge)) merge->FloorUnlock();
+}

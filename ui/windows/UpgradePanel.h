@@ -1,0 +1,96 @@
+// The four upgrade buttons at the bottom of the main screen (Add, Merge, Income, Expand): price of the
+// next level, green when affordable and grey when not, a free level for a rewarded ad once an upgrade
+// was bought before, and the first-purchase guide finger. Plain objects owned by the main window,
+// bound to the current world's upgrades on every open of the main window.
+#pragma once
+
+#include <map>
+
+#include "engine/math/Math.h"
+#include "engine/tween/Tween.h"
+#include "framework/bus/Args.h"
+#include "model/ModelTypes.h"
+
+namespace engine {
+class Button;
+class Image;
+class Node;
+class ParticleSystem;
+class Shadow;
+class Text;
+}  // namespace engine
+class UpgradeItemInfo;
+
+enum class UpgradeState { Normal = 0, AD = 1 };  // a press buys with gold / asks for a rewarded ad
+
+class UpgradeItem {
+public:
+    explicit UpgradeItem(engine::Node* node);
+    UpgradeItem(const UpgradeItem&) = delete;
+    UpgradeItem& operator=(const UpgradeItem&) = delete;
+
+    engine::Node* go;
+    engine::Node* Trans;  // scaled by the press animation
+    engine::Button* btnUpgrade = nullptr;  // "btnUpgrade": buy with gold
+    engine::Image* imgUpgrade = nullptr;
+    engine::Shadow* shadowUpgrade = nullptr;
+    engine::Text* txtMoney = nullptr;      // "btnUpgrade/Text": price, or "MAX"
+    engine::Button* btnAD = nullptr;       // "btnAD": a free level for a rewarded ad
+    engine::Image* imgAD = nullptr;        // its visibility is the ad button's
+    engine::ParticleSystem* upgradeFX = nullptr;  // "btnUpgrade/FX_money"
+    UpgradeType upgradeType = UpgradeType::Add;
+    UpgradeItemInfo* upgradeItemInfo = nullptr;  // the current world's model item
+    UpgradeState state = UpgradeState::Normal;
+    bool isUnlockFinish = false;  // Add only: the hole is full
+    engine::Vec3 maxScale{1.2f, 1.2f, 1.2f};
+    engine::Vec3 minScale{0.8f, 0.8f, 0.8f};
+    float scaleTime = 0.1f;  // seconds per press-animation step
+    engine::Tween tween;     // first step of the running press animation
+    engine::Color lightColor, lightShadowColor, greyColor, greyShadowColor;
+    bool isLight = true;
+    engine::Text* txtMul = nullptr;  // "imgBG/imgIncome/txtMul", on the Income item only
+
+    void SetData(UpgradeItemInfo* info);
+    void ClearData();
+    void Fresh();
+    void FreshMerge();
+    void FreshUnlockState();
+    void FloorUnlock();
+    void OnGoldChange();
+    void FreshColor(bool light);
+    void OnUpgradeClick();
+    void ClickAnim();
+    // isFree: the purchase was paid for by watching an ad, whatever the balance is by now.
+    void UpgradeSuccess(bool isFree);
+    void SuccessAD();
+    void OnExpandUpgrade(const Args& args);
+
+private:
+    bool IsExpandAtMax() const;
+    void PointFinger();
+
+    Args fingerArgs_;  // reused: every change of gold may point the finger
+};
+
+class UpgradePanel {
+public:
+    explicit UpgradePanel(engine::Node* node);
+
+    engine::Node* go;
+    engine::Node* Trans;
+    std::map<UpgradeType, UpgradeItem> upgradeDic;  // Add, Merge, Income, Expand
+
+    void OnOpen();
+    void OnClose();
+
+    void OnGoldChange(const Args& args);
+    void OnFloorUnlock(const Args& args);
+    void FreshMergeBtn(const Args& args);
+    void FreshItemClick(const Args& args);    // no effect
+    void OnFloorNumChange(const Args& args);  // no effect
+
+    UpgradeItem* Item(UpgradeType type);
+
+private:
+    void FloorUnlockAddAndMerge();
+};
