@@ -874,10 +874,11 @@ def effects():
         node(f"P{i}", comps=[particles(loop=False, duration=0.6, playOnShow=True, **s)]) for i, s in enumerate(systems)
     ] + list(kids))
     fx["HurtFX"] = one_shot("HurtFX", [
-        dict(burst=18, lifetime=[0.4, 0.8], speed=[2, 4], startSize=[0.15, 0.3], startColor=["#FFE082", "#FFFFFF"],
-             gravity=4, shape={"type": "hemisphere", "radius": 0.4}, sprite="star"),
-        dict(burst=10, lifetime=[0.5, 0.9], speed=[0.5, 1.2], startSize=[0.4, 0.7], startColor=["#2A2A33", "#55556A"],
-             sizeOverLife=[1, 1.8], gravity=-0.5, shape={"type": "circle", "radius": 0.6}, sprite="circle")])
+        # Bright over the black hole: golden stars and a pale puff.
+        dict(burst=20, lifetime=[0.5, 0.9], speed=[2.5, 4.5], startSize=[0.25, 0.45], startColor=["#FFD54F", "#FFFFFF"],
+             gravity=5, shape={"type": "hemisphere", "radius": 0.4}, sprite="star"),
+        dict(burst=8, lifetime=[0.4, 0.7], speed=[0.6, 1.2], startSize=[0.5, 0.8], startColor=["#FFFFFFC0", "#FFF3C4C0"],
+             sizeOverLife=[0.8, 1.8], gravity=-0.5, shape={"type": "circle", "radius": 0.5}, sprite="circle")])
     fx["BrokenFX"] = one_shot("BrokenFX", [
         dict(burst=24, lifetime=[0.5, 1.0], speed=[2, 5], startSize=[0.1, 0.25], startColor=["#8D6E63", "#BDBDBD"],
              gravity=9, shape={"type": "hemisphere", "radius": 0.5}, sprite="circle")])
