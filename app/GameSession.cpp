@@ -12,6 +12,7 @@
 #include "framework/startup/GameStateMgr.h"
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
+#include "scene/SceneReport.h"
 #include "ui/window/UIRootTwoD.h"
 #include "ui/window/UiQuery.h"
 
@@ -42,6 +43,7 @@ nlohmann::json GameSession::Report() const {
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    report["stats"] = ReportScene(scene_);
     report["windows"] = UiQuery::ReportOpenWindows();
     return report;
 }

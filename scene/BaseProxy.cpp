@@ -150,14 +150,16 @@ void BaseProxy::Update(float mul) {
     if (cleared_ || !go->ActiveInHierarchy()) return;
     const float dt = engine::Time::deltaTime;
     if (isOnFly) {
+        // Only a dropped object counts: one still carried up at a grab point near the ground has
+        // not gone into the hole. The earn report comes first, so a fall through both lines pays.
+        const bool dropped = floorList.empty();
         const float y = go->Position().y;
-        // The earn report comes first, so that even a fall through both lines in one frame pays.
-        if (y < 0 && !hasGetFX) {
+        if (dropped && y < 0 && !hasGetFX) {
             hasGetFX = true;
             Send::SendMsg(SendType::GetFX, {EnumArg(FXType::HurtFX), Arg{go}});
             Send::SendMsg(SendType::ShowEarn, {Arg{gain}});
         }
-        if (y < offsetY) ClearData();
+        if (dropped && y < offsetY) ClearData();
         return;
     }
     if (!isRun) {

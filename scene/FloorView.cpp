@@ -115,16 +115,26 @@ void FloorView::StepReach() {
     reachAction_ = nullptr;
 }
 
+// The model ends the merge on its own clock too; whichever ends first, the views finish it, so a
+// merged-away tentacle never stays shown for want of a frame's rounding.
 void FloorView::StepMerge(float mul) {
-    if (!Shown() || !floorInfo || !floorInfo->isOnMerge) return;
+    if (!Shown() || !floorInfo) return;
+    if (!floorInfo->isOnMerge) {
+        if (mergeAction) FinishMerge();
+        return;
+    }
     const float dt = engine::Time::deltaTime;
     curTime += dt * mul;
     tentacleProxy->SetLengthMultiplier(
         SmoothDamp(tentacleProxy->LengthMultiplier(), targetLength, velocity, mergeTime / mul, dt));
     if (curTime < mergeTime) return;
+    floorInfo->isOnMerge = false;
+    FinishMerge();
+}
+
+void FloorView::FinishMerge() {
     curTime = 0;
     velocity = 0;
-    floorInfo->isOnMerge = false;
     if (Action done = std::exchange(mergeAction, nullptr)) done();
 }
 

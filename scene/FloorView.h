@@ -71,6 +71,7 @@ private:
 
     void StepReach();
     void StepMerge(float mul);
+    void FinishMerge();
     void StopDelay();
     void DropCarried();
     void PopIn();

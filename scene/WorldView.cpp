@@ -219,15 +219,14 @@ Node* WorldView::SpawnObject(int index, bool isStart, Dir dir) {
     }
     const int variant = Random::Range(1, std::max((*row)->ResourceNum, 1) + 1);
     if (level == 1 && (variant == 7 || variant == 8)) {
-        SpawnTraffic(index, isStart, dir, variant);
+        SpawnTraffic(index, isStart, dir, variant, static_cast<std::size_t>(Random::Range(0, 3)));
         return nullptr;
     }
     return GetObject(level, variant, dir);
 }
 
-void WorldView::SpawnTraffic(int index, bool isStart, Dir dir, int variant) {
-    const std::size_t formation = static_cast<std::size_t>(Random::Range(0, 3));
-    const std::vector<Vec3>& offsets = trafficList[formation];
+void WorldView::SpawnTraffic(int index, bool isStart, Dir dir, int variant, std::size_t formation) {
+    const std::vector<Vec3>& offsets = trafficList[std::min(formation, trafficList.size() - 1)];
     for (std::size_t k = 0; k < offsets.size(); ++k) {
         if (formation == 0 && ((dir == Dir::Left && k == 0) || (dir == Dir::Right && k == 1))) continue;
         Node* vehicle = GetObject(1, variant, dir);

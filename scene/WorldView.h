@@ -86,13 +86,14 @@ public:
     engine::Node* SpawnObject(int index, bool isStart, Dir dir);
     engine::Node* GetObject(int ramLv, int stepLv, Dir dir);
     int GetRamLevel() const;
+    // One traffic formation (0, 1 or 2) of vehicles of level 1 and this variant.
+    void SpawnTraffic(int index, bool isStart, Dir dir, int variant, std::size_t formation);
 
     bool Shown() const;
     int LiveObjectCount() const { return static_cast<int>(objectList.size()); }
 
 private:
     void InitialPopulation();
-    void SpawnTraffic(int index, bool isStart, Dir dir, int variant);
     void TimedSpawn(float dt, float boost);
     void StepColourCycle(float dt);
     void Scroll(engine::Node* node, float dt, float boost) const;
