@@ -212,6 +212,8 @@ def main_window():
                 ]),
             ]),
         ], active=False),
+        node("UpgradePanel", [rect((0, 24), (750, 470), (0.5, 0), (0.5, 0))], items),
+        # The bonus flies over everything, the upgrade panel included, so it stays in sight and in reach.
         node("FlyReward", [rect((0, 0), (130, 160))], [
             node("Button", [rect((0, 0), (150, 180)), image("#00000001", shape="circle", raycast=True), button()], [
                 node("fly", [rect((0, 0), (130, 160))],
@@ -219,7 +221,6 @@ def main_window():
                       for i in (1, 2, 3)]),
             ]),
         ], active=False),
-        node("UpgradePanel", [rect((0, 24), (750, 470), (0.5, 0), (0.5, 0))], items),
         node("Finger", [rect((0, 0), (10, 10))], [
             # Upside down above the button: the fingertip rests just over the price and taps at it.
             node("img", [rect((44, 40), (96, 120), (0.5, 0.5), (0.32, 1)), image(WHITE, "finger"),
