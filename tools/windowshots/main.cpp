@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     CurrencyMgr::Instance().SetGold(2000);
     for (int i = 0; i < 3; ++i) {
         tour.Tap(kPanel + "Add/btnUpgrade");
+        if (i == 0) {
+            tour.Wait(0.3);
+            tour.Shot("03b_purchase_burst");
+        }
         tour.Wait(0.4);
     }
     tour.Wait(1.0);
