@@ -13,6 +13,7 @@
 #include "framework/startup/GameStateMgr.h"
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
+#include "scene/SceneReport.h"
 #include "ui/window/UIRootTwoD.h"
 #include "ui/window/UiQuery.h"
 
@@ -53,6 +54,7 @@ nlohmann::json GameSession::Report() const {
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;
     report["state"] = GameStateName(GameStateMgr::Instance().curState);
+    report["stats"] = ReportScene(scene_);
     if (renderStats_) report["render"] = {{"drawCalls", renderStats_->drawCalls}, {"triangles", renderStats_->triangles}};
     report["windows"] = UiQuery::ReportOpenWindows();
     report["analyticsFile"] = analyticsFile_.empty() ? nlohmann::json() : nlohmann::json(analyticsFile_.string());

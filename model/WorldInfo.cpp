@@ -15,9 +15,9 @@
 
 WorldInfo::WorldInfo(int id, const RefWorld* ref) : worldID(id), refWorld(ref) {
     for (const auto& [key, row] : RefFloor::cacheMap) {
-        if (floorDic.contains(row.FloorID)) continue;
+        if (floorDic.Contains(row.FloorID)) continue;
         floorList.push_back(std::make_unique<FloorInfo>(this, &row));
-        floorDic.emplace(row.FloorID, floorList.back().get());
+        floorDic.InsertOrAssign(row.FloorID, floorList.back().get());
     }
     for (const auto& [key, row] : RefLevel::cacheMap) levelDic.InsertOrAssign(row.Level, &row);
     FreshPerSecondIncome();
@@ -27,8 +27,8 @@ WorldInfo::WorldInfo(int id, const RefWorld* ref) : worldID(id), refWorld(ref) {
 WorldInfo::~WorldInfo() = default;
 
 FloorInfo* WorldInfo::GetFloor(int floorID) const {
-    const auto it = floorDic.find(floorID);
-    return it == floorDic.end() ? nullptr : it->second;
+    FloorInfo* const* floor = floorDic.Find(floorID);
+    return floor ? *floor : nullptr;
 }
 
 void WorldInfo::FreshPerSecondIncome() {

@@ -27,7 +27,7 @@ public:
     const RefWorld* refWorld;  // nullptr only in hand-built test worlds
     double FloorsPerSecondIncome() const { return m_FloorsPerSecondIncome; }
 
-    std::unordered_map<int, FloorInfo*> floorDic;     // FloorID -> slot; walk floorList for the order
+    OrderedMap<int, FloorInfo*> floorDic;               // FloorID -> slot, in the order the slots were made
     std::vector<std::unique_ptr<FloorInfo>> floorList;  // the slots, in slot-table order; owns them
     OrderedMap<int, const RefLevel*> levelDic;          // Level -> row, in level-table order
     int ADSubLevel = 1;

@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kChordShare = 0.9f;  // a chain spans at most this share of its length: it always bows a little
+constexpr float kBowStretch = 0.15f;  // at tipBend 1 a chain just long enough to reach stretches 15% to bow
 constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the chain's length
 constexpr int kSamples = 16;         // arc length table of the curve
 constexpr float kTwoPi = 6.2831853f;
@@ -26,8 +26,8 @@ Quat FromTo(Vec3 from, Vec3 to) {
         return Quat::AngleAxis(180, Vec3::Cross(from, side));
     }
     const Vec3 c = Vec3::Cross(from, to);
-    const float s = std::sqrt((1 + d) * 2);
-    return {c.x / s, c.y / s, c.z / s, s * 0.5f};
+    const float s = std::sqrt((1 + d) * 2), inverse = 1 / s;
+    return {c.x * inverse, c.y * inverse, c.z * inverse, s * 0.5f};
 }
 
 Vec3 Perpendicular(Vec3 v) {
@@ -169,20 +169,17 @@ void BoneChain::Solve() {
         return;
     }
 
-    Vec3 target = root + baseDir * length;
-    if (aim_) {
-        const Vec3 aim = aim_->Position();
-        target = Vec3::Lerp(root + baseDir * (aim - root).Length(), aim, tipBend_);
-    }
-    Vec3 chord = target - root;
+    const Vec3 target = aim_ ? aim_->Position() : root + baseDir * length;
+    const Vec3 chord = target - root;
     float reach = chord.Length();
     const Vec3 chordDir = reach > 1e-6f ? chord / reach : baseDir;
-    reach = std::min(reach, length * kChordShare);
+    reach = std::min(reach, length);
+    const float arcLength = std::max(length, reach * (1 + kBowStretch * tipBend_));
     // Bow toward the rest direction (up out of the hole, over toward the aim), or sideways when the
     // aim lies straight along it.
     Vec3 bow = baseDir - chordDir * Vec3::Dot(baseDir, chordDir);
     bow = bow.Length() > 0.05f ? bow.Normalized() : (bowSide - chordDir * Vec3::Dot(bowSide, chordDir)).Normalized();
-    const Arc arc = BowedArc(root, root + chordDir * reach, bow, length);
+    const Arc arc = BowedArc(root, root + chordDir * reach, bow, arcLength);
 
     std::array<float, kSamples + 1> along{};
     Vec3 last = arc.p0;

@@ -11,11 +11,12 @@
 
 namespace engine {
 
-// The chain leaves its root along its rest direction and follows a smooth arc whose end is the aim:
-// it reaches the aim once it is a little longer than the distance (chord = 0.9 x length), and a chain
-// longer still bows out more. Template fields: "lengthMultiplier" (1), "waving" (0: sway amplitude; 1
+// The chain leaves its root toward its rest direction and follows a smooth arc: its tip reaches the
+// aim once the chain is as long as the distance, and stops short on the way to it before; a longer
+// chain bows out further. Template fields: "lengthMultiplier" (1), "waving" (0: sway amplitude; 1
 // swings the tip about a quarter of the chain's length sideways), "waveSpeed" (0.5 sways per second),
-// "tipBend" (1: how fully the tip goes to the aim; 0 points it along the rest direction).
+// "tipBend" (1, 0 to 1: how much a chain that only just reaches still bows; its arc is then
+// 1 + 0.15 x tipBend times the distance, the segments stretching for it; 0 lets it go straight).
 class BoneChain : public ComponentOf<BoneChain> {
 public:
     // Scales every segment's rest length; read and written every frame by the game. At 0 or below the

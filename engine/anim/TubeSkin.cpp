@@ -179,11 +179,11 @@ void TubeSkin::Build() {
             for (int side = -1; side <= 1; side += 2) {
                 const Vec3 out = n * cupCos + b * (cupSin * static_cast<float>(side));
                 const Vec3 across = Vec3::Cross(along, out);
-                const float cupRadius = radius * 0.3f;
+                const float cupRadius = radius * 0.38f;
                 const size_t c = tubePoints + static_cast<size_t>(cup++) * (kCupRim + 1);
                 mesh_.positions[c] = centre + out * radius;  // the cup's hollow sits on the skin
                 mesh_.normals[c] = out;
-                const Vec3 rim = centre + out * (radius * 1.08f);
+                const Vec3 rim = centre + out * (radius * 1.1f);
                 for (int k = 0; k < kCupRim; ++k) {
                     const Vec2 cs = kCupAround[static_cast<size_t>(k)];
                     mesh_.positions[c + 1 + static_cast<size_t>(k)] = rim + (along * cs.x + across * cs.y) * cupRadius;

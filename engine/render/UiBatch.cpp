@@ -43,7 +43,7 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 
 struct QuadStyle {
     Color color;
-    UiMode mode;
+    UiProgram program;
     const std::string* texture = nullptr;
     Rect shape{};           // the whole rect, for the shape's edges and radial fill
     float radius = 0;       // corners, or the text threshold
@@ -116,7 +116,7 @@ private:
         if (filled && image.FillAmount() <= 0) return;
         const Sprite* sprite = image.SpriteName().empty() ? nullptr : image.GetSprite();
 
-        QuadStyle style{color, sprite ? UiMode::Sprite : UiMode::Shape, sprite ? &sprite->texture : nullptr, rect};
+        QuadStyle style{color, sprite ? UiProgram::Sprite : UiProgram::Solid, sprite ? &sprite->texture : nullptr, rect};
         const float half = std::min(rect.width, rect.height) * 0.5f;
         style.radius = image.Shape() == ImageShape::Circle ? half
                        : image.Shape() == ImageShape::Rounded ? std::min(image.Radius(), half)
@@ -134,6 +134,7 @@ private:
         } else if (filled) {
             CutLinear(image, rect, uvLow, uvHigh);
         }
+        if (style.radius > 0 || style.fill < 1) style.program = sprite ? UiProgram::ShapedSprite : UiProgram::Shape;
         Quad(toScreen, rect, uvLow, uvHigh, style);
     }
 
@@ -193,7 +194,7 @@ private:
             for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
                 const PlacedGlyph& g = layout_.glyphs[i];
                 if (!g.glyph->HasQuad()) continue;
-                QuadStyle style{color, UiMode::Text};
+                QuadStyle style{color, UiProgram::Text};
                 if (g.colored && !oneColour) style.color = {g.color.r, g.color.g, g.color.b, g.color.a * color.a};
                 style.radius = g.bold ? std::min(threshold, kBoldThreshold) : threshold;
                 const Glyph& q = *g.glyph;
@@ -205,7 +206,7 @@ private:
     }
 
     void Quad(const Affine& toScreen, Rect r, Vec2 uvLow, Vec2 uvHigh, const QuadStyle& style) {
-        Command(style.texture);
+        Command(style.texture, style.program);
         const Vec2 centre = style.shape.Center();
         const float hw = style.shape.width * 0.5f, hh = style.shape.height * 0.5f;
         const std::uint8_t rgba[4] = {Byte(style.color.r), Byte(style.color.g), Byte(style.color.b), Byte(style.color.a)};
@@ -222,7 +223,6 @@ private:
             v.halfWidth = hw;
             v.halfHeight = hh;
             v.radius = style.radius;
-            v.mode = static_cast<float>(style.mode);
             v.fill = style.fill;
             v.fillOrigin = style.fillOrigin;
             out_.vertices.push_back(v);
@@ -230,13 +230,13 @@ private:
         ++out_.commands.back().quadCount;
     }
 
-    // Opens a command when the texture changes.
-    void Command(const std::string* texture) {
-        if (!out_.commands.empty()) {
+    // Opens a command when the texture or the program changes.
+    void Command(const std::string* texture, UiProgram program) {
+        if (!out_.commands.empty() && out_.commands.back().program == program) {
             const std::string* open = out_.commands.back().texture;
             if (open == texture || (open && texture && *open == *texture)) return;
         }
-        out_.commands.push_back({texture, out_.QuadCount(), 0});
+        out_.commands.push_back({texture, program, out_.QuadCount(), 0});
     }
 
     const ViewSetup& view_;

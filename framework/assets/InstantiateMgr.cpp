@@ -70,3 +70,12 @@ void InstantiateMgr::FillObjectPool(const std::string& group, const std::string&
         node->SetActive(false);
     }
 }
+
+void InstantiateMgr::TrimObjectPool(std::size_t keep) {
+    for (auto& [key, list] : ObjectPoolDic) {
+        while (list.size() > keep) {
+            engine::Scene::Destroy(list.back());
+            list.pop_back();
+        }
+    }
+}

@@ -56,6 +56,7 @@ void RegisterWindowTypes(engine::ComponentRegistry& registry) {
 }
 
 }  // namespace
+#include "scene/SceneComponents.h"
 
 void RegisterComponentTypes() {
     auto& registry = engine::ComponentRegistry::Instance();
@@ -64,6 +65,9 @@ void RegisterComponentTypes() {
     registry.Register<engine::CanvasScaler>("CanvasScaler");
     registry.Register<engine::Image>("Image");
     registry.Register<engine::Text>("Text");
+    registry.Register<engine::Shadow>("Shadow");
+    registry.Register<engine::CanvasGroup>("CanvasGroup");
+    registry.Register<engine::Button>("Button");
     registry.Register<engine::Rigidbody>("Rigidbody");
     registry.Register<engine::BoxCollider>("BoxCollider");
     registry.Register<engine::MeshCollider>("MeshCollider");
@@ -72,9 +76,6 @@ void RegisterComponentTypes() {
     registry.Register<engine::ParticleSystem>("ParticleSystem");
     registry.Register<engine::BoneChain>("BoneChain");
     registry.Register<engine::TubeSkin>("TubeSkin");
-    registry.Register<engine::Shadow>("Shadow");
-    registry.Register<engine::CanvasGroup>("CanvasGroup");
-    registry.Register<engine::Button>("Button");
     registry.Register<LangProxy>("LangProxy");
     registry.Register<engine::MeshRenderer>("MeshRenderer");
     registry.Register<engine::BlobShadow>("BlobShadow");
@@ -84,4 +85,5 @@ void RegisterComponentTypes() {
     registry.Register<VexaGraphicRaycaster>("VexaGraphicRaycaster");
     registry.Register<WindowInfo>("WindowInfo");
     RegisterWindowTypes(registry);
+    RegisterSceneComponentTypes();
 }

@@ -16,6 +16,9 @@
 #include "model/ViewPorts.h"
 #include "model/WorldMgr.h"
 #include "refdata/RefDataMgr.h"
+#include "scene/BezierMgr.h"
+#include "scene/CameraMgr.h"
+#include "scene/WorldViewMgr.h"
 #include "ui/windows/WindowPorts.h"
 
 namespace {
@@ -38,6 +41,7 @@ void Launch::OnCreate() {
     engine::Node* node = GetNode();
     if (!node->GetComponent<CoDelegator>()) node->AddComponent<CoDelegator>();
     if (!node->GetComponent<SoundMgr>()) node->AddComponent<SoundMgr>();
+    // The game runs in one scene that is never replaced, so this node lasts the whole run by itself.
 }
 
 void Launch::InitClient() {
@@ -57,12 +61,18 @@ void Launch::InitLogic() {
     CurrencyMgr::Instance().Init();
     WorldMgr::Instance().Init();
     UpgradeMgr::Instance().Init();
+    CameraMgr::Instance().Init();
+    WorldViewMgr::Instance().Init();
     ADTimeMgr::Instance().Init();
+    ADTimeMgr::Instance().SetBoostListener(&WorldViewMgr::Instance());
     RateMgr::Instance().InitMsg();
     isInit = true;
 }
 
 void Launch::OnUpdate() {
     WorldMgr::Instance().Update();
+    WorldViewMgr::Instance().Update();
     ADTimeMgr::Instance().Update();
+    BezierMgr::Instance().Update();
+    CameraMgr::Instance().Update();
 }

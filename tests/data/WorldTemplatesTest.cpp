@@ -13,22 +13,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FrameDriver.h"
 #include "framework/startup/ComponentTypes.h"
 
 namespace {
 
 using nlohmann::json;
-
-// Every component type the world templates use. Until a type's stream registers it, the loader reports it as
-// unknown and skips it; any other unknown type (a typo) is a fault.
-const std::set<std::string> kWorldComponentTypes = {
-    "MeshRenderer", "BlobShadow", "DirectionalLight", "Animator", "ParticleSystem", "BoneChain", "TubeSkin",
-    "Rigidbody", "BoxCollider", "MeshCollider", "PolygonCollider2D", "ObjectInfoProxy", "TargetProxy",
-    "TentacleProxy", "FXProxy", "RotateProxy", "Text", "RectTransform", "Image"};
 
 // Rows of a shipped table: line 1 a title, line 2 the field names.
 std::vector<std::map<std::string, std::string>> ReadTable(const std::string& name) {
@@ -143,21 +138,24 @@ protected:
 };
 
 TEST_F(WorldTemplates, EveryNamedTemplateLoadsWithoutFaults) {
-    const std::string unknown = "unknown component type \"";
     for (const std::string& path : AllNamedTemplates()) {
         engine::LogCapture log;
         EXPECT_NE(engine::Templates::Load(path), nullptr) << path << " is missing";
-        for (const auto& line : log.Lines()) {
-            const size_t at = line.text.find(unknown);
-            if (at != std::string::npos) {
-                const size_t start = at + unknown.size();
-                const std::string type = line.text.substr(start, line.text.find('"', start) - start);
-                EXPECT_TRUE(kWorldComponentTypes.count(type)) << path << ": " << line.text;
-                EXPECT_FALSE(engine::ComponentRegistry::Instance().Has(type)) << line.text;
-            } else {
-                EXPECT_NE(line.level, engine::LogLevel::Error) << path << ": " << line.text;
-            }
-        }
+        for (const auto& line : log.Lines()) ADD_FAILURE() << path << ": " << line.text;
+    }
+}
+
+TEST_F(WorldTemplates, EveryNamedTemplateRunsInASceneWithoutComplaint) {
+    // Components resolve their paths (animation tracks, chains, skins) once they live in a scene.
+    for (const std::string& path : AllNamedTemplates()) {
+        engine::Scene scene;
+        engine::Scene::SetActive(&scene);
+        engine::LogCapture log;
+        scene.AddRoot(engine::Templates::Instantiate(path));
+        engine::FrameDriver driver(scene);
+        for (int frame = 0; frame < 60; ++frame) driver.StepFrame(1.0f / 60);
+        for (const auto& line : log.Lines()) ADD_FAILURE() << path << ": " << line.text;
+        engine::Scene::SetActive(nullptr);
     }
 }
 
@@ -268,6 +266,37 @@ TEST_F(WorldTemplates, ObjectsOfferWhatTheirKindNeeds) {
     }
     for (const char* vehicle : {"Prefab/Target/Level_1/7", "Prefab/Target/Level_1/8"})
         EXPECT_EQ(ComponentOf(ReadJson(vehicle), "ObjectInfoProxy").value("objectType", -1), 3) << vehicle;
+}
+
+// Local rotations of every node below `root`, in hierarchy order.
+void CollectPose(const engine::Node& root, std::vector<engine::Vec3>& out) {
+    out.push_back(root.LocalEulerAngles());
+    out.push_back(root.LocalPosition());
+    for (int i = 0; i < root.ChildCount(); ++i) CollectPose(*root.Child(i), out);
+}
+
+TEST_F(WorldTemplates, WalkersMoveTheirBodiesOnEveryTrigger) {
+    for (const std::string& path : ObjectTemplates()) {
+        if (ComponentOf(ReadJson(path), "ObjectInfoProxy").value("objectType", -1) != 2) continue;
+        for (const char* trigger : {"move", "retreat", "fall"}) {
+            engine::Scene scene;
+            engine::Scene::SetActive(&scene);
+            engine::Node* object = scene.AddRoot(engine::Templates::Instantiate(path));
+            engine::FrameDriver driver(scene);
+            driver.StepFrame(1.0f / 60);
+            auto* animator = object->Find("Item")->GetComponent<engine::Animator>();
+            ASSERT_NE(animator, nullptr) << path;
+            std::vector<engine::Vec3> before, after;
+            CollectPose(*object, before);
+            engine::LogCapture log;
+            animator->SetTrigger(trigger);
+            for (int frame = 0; frame < 9; ++frame) driver.StepFrame(1.0f / 60);
+            CollectPose(*object, after);
+            EXPECT_NE(before, after) << path << " stands still on \"" << trigger << "\"";
+            EXPECT_TRUE(log.Lines().empty()) << path << ": " << log.Lines().front().text;
+            engine::Scene::SetActive(nullptr);
+        }
+    }
 }
 
 TEST_F(WorldTemplates, EachLevelLooksBiggerThanTheOneBelow) {

@@ -164,10 +164,14 @@ def catchable(kind, level, body, size, grabs, *, animator=None, human=False, ani
     grab point; grab markers under Item/Target (the "Center" one first); shadow; Sign for walkers.
     size = (width, height, length) of the object; grabs = grab points (the first is the centre)."""
     w, h, l = size
+    # The grab markers are flat bands in the holding tentacle's colour: around people and buildings (grab
+    # points one above the other), around the cross-section of anything else (grab points along its length).
+    upright = human or kind == STATIC
+    ring = ring or (math.hypot(w, l) * 0.9 if upright else math.hypot(w, h) * 1.05)
     markers = []
-    ring = ring or min(w, l) * 1.2
     for i, g in enumerate(grabs):
-        markers.append(node("Center" if i == 0 else f"Grab{i}", g, scale=(ring, ring, ring),
+        markers.append(node("Center" if i == 0 else f"Grab{i}", g, rot=None if upright else (90, 0, 0),
+                            scale=(ring, ring * 0.3, ring),
                             comps=[{"type": "TargetProxy"}, renderer("torus", None, "Material/Tentacle_1")],
                             tag="Center" if i == 0 else None, active=False))
     item_comps = [animator] if animator else None
@@ -253,14 +257,16 @@ def quadruped(length, height, coat, *, head_size=None, snout=None, ears="cone", 
                          (head_size * 0.55, head_size * 0.45, head_size * 0.4), snout))
     for i, x in enumerate((-head_size * 0.3, head_size * 0.3)):
         if ears == "cone":
-            head.append(part(f"Ear{i}", "cone", (x, hy + head_size * 0.6, hz), (head_size * 0.3,) * 3, coat))
+            head.append(part(f"Ear{i}", "cone", (x * 1.1, hy + head_size * 0.65, hz - head_size * 0.1),
+                             (head_size * 0.38, head_size * 0.45, head_size * 0.25), coat))
         else:
             head.append(part(f"Ear{i}", "box", (x * 1.6, hy + head_size * 0.1, hz - head_size * 0.1),
                              (head_size * 0.12, head_size * 0.5, head_size * 0.3), shade(coat, 0.7)))
         head.append(part(f"Eye{i}", "sphere", (x * 0.8, hy + head_size * 0.15, hz + head_size * 0.5),
                          (head_size * 0.16,) * 3, "#1C1C1C", mat=SMOOTH))
     tail_rot = (40, 0, 0) if tail_up else (-40, 0, 0)
-    tail = [group("Tail", [part("Mesh", "cylinder", (0, 0, -length * 0.12), (length * 0.06, length * 0.26, length * 0.06),
+    tail_len = length * (0.4 if tail_up else 0.26)
+    tail = [group("Tail", [part("Mesh", "cylinder", (0, 0, -tail_len / 2), (length * 0.06, tail_len, length * 0.06),
                                  coat, rot=(90, 0, 0))],
                   pos=(0, body_y + body_h * 0.3, -length * 0.35), rot=tail_rot)]
     legs = []
@@ -376,7 +382,7 @@ def building(width, height, depth, wall, roof, *, roof_h=None, floors=1, roof_ki
 
 def static(level, parts, size, grabs=None):
     w, h, l = size
-    grabs = grabs or [(0, h * 0.5, 0), (0, h * 0.5, l * 0.35), (0, h * 0.5, -l * 0.35)]
+    grabs = grabs or [(0, h * 0.5, 0), (0, h * 0.25, 0), (0, h * 0.75, 0)]
     return catchable(STATIC, level, parts, size, grabs, mass=level * 3)
 
 
@@ -409,13 +415,11 @@ def aircraft(length, colour, *, wing, tail_colour=None, engines=0, windows=0, pr
     return parts, (wing, rad * 4, length)
 
 
-def flyer(level, built, spin=None):
+def flyer(level, built, body_width):
     parts, (w, h, l) = built
     body = group("Body", parts, pos=(0, h * 0.5, 0))
-    if spin:
-        body["children"].append(spin)
-    return catchable(PLANE, level, [body], (w, h, l), [(0, h * 0.5, 0), (-w * 0.3, h * 0.4, 0), (w * 0.3, h * 0.4, 0)],
-                     hover=4.0, mass=level * 2)
+    grabs = [(0, h * 0.5, 0), (0, h * 0.5, l * 0.25), (0, h * 0.5, -l * 0.25)]
+    return catchable(PLANE, level, [body], (w, h, l), grabs, hover=4.0, mass=level * 2, ring=body_width * 1.4)
 
 
 def rotor(name, pos, span, colour="#333333", rate=720):
@@ -482,7 +486,7 @@ def catalogue():
                 for i, (x, z) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))],
               part("Lamp", "sphere", (0, 0.07, -0.16), (0.05,) * 3, "#FF3B30", mat=UNLIT)],
              (1.0, 0.25, 1.0))
-    cat[2][5] = flyer(2, drone)                                                            # drone
+    cat[2][5] = flyer(2, drone, 0.35)                                                            # drone
     cat[2][6] = vehicle(2, box_vehicle(1.1, 0.72, 0.5, "#F5F5F5", windows=0,
                                        extra=[part("Stripe", "box", (0, 0.42, 0), (0.51, 0.08, 0.9), "#1E88E5")]))  # van
 
@@ -511,7 +515,7 @@ def catalogue():
                     rotor("Rotor", (0, 0.42, -0.05), 1.7),
                     part("SkidL", "box", (-0.25, -0.33, -0.1), (0.04, 0.04, 0.9), "#333333"),
                     part("SkidR", "box", (0.25, -0.33, -0.1), (0.04, 0.04, 0.9), "#333333")])
-    cat[3][4] = flyer(3, (heli[0], (1.7, 0.9, 1.6)))                                       # helicopter
+    cat[3][4] = flyer(3, (heli[0], (1.7, 0.9, 1.6)), 0.5)                                       # helicopter
     cat[3][5] = vehicle(3, box_vehicle(1.85, 1.05, 0.8, "#FFB300", windows=5,
                                        extra=[part("Band", "box", (0, 0.42, 0), (0.81, 0.07, 1.86), "#E65100")]))  # bus
     cat[3][6] = vehicle(3, box_vehicle(1.95, 1.1, 0.8, "#ECEFF1", "#1565C0", cab_len=0.6))  # truck
@@ -535,7 +539,7 @@ def catalogue():
                            part("Board", "box", (-1.12, 1.95, 0), (0.05, 0.45, 1.5), "#FFEB3B"),
                            part("Window", "box", (-1.11, 0.45, 0.55), (0.03, 0.55, 0.6), "#BFE6FF")])
     cat[4][3] = static(4, shop, (2.3, 2.4, 2.1))                                           # shop
-    cat[4][4] = flyer(4, aircraft(2.6, "#FFCA28", wing=2.8, tail_colour="#E53935", windows=4, props=True))  # small aircraft
+    cat[4][4] = flyer(4, aircraft(2.6, "#FFCA28", wing=2.8, tail_colour="#E53935", windows=4, props=True), 0.6)  # small aircraft
     fire = box_vehicle(2.8, 1.3, 1.0, "#D32F2F", "#B71C1C", cab_len=0.85, extra=[
         part("Ladder", "box", (0, 1.5, 0.4), (0.34, 0.07, 1.9), "#CFD8DC"),
         part("Siren", "box", (0, 1.18, -1.0), (0.4, 0.08, 0.12), "#42A5F5", mat=UNLIT),
@@ -552,7 +556,7 @@ def catalogue():
         part("CrossV", "box", (0, 4.15, -1.5), (0.05, 0.35, 0.05), "#FFD54F"),
         part("CrossH", "box", (0, 4.2, -1.5), (0.05, 0.05, 0.2), "#FFD54F")])
     cat[5][2] = static(5, church, (1.9, 4.2, 3.4))                                         # church
-    cat[5][3] = flyer(5, aircraft(4.0, "#FFFFFF", wing=4.2, tail_colour="#1565C0", engines=2, windows=10))  # airliner
+    cat[5][3] = flyer(5, aircraft(4.0, "#FFFFFF", wing=4.2, tail_colour="#1565C0", engines=2, windows=10), 0.9)  # airliner
     tank = [part("Hull", "box", (0, 0.55, 0), (1.9, 0.6, 3.4), "#556B2F"),
             part("Glacis", "prism", (0, 0.78, 1.55), (1.9, 0.3, 0.5), "#4B5F2A"),
             part("TrackL", "box", (-1.05, 0.35, 0), (0.4, 0.7, 3.8), "#2E2E2E"),
@@ -804,7 +808,8 @@ def hole():
         node("Glow", comps=[particles(playOnShow=False, loop=False, duration=1.0, burst=12, lifetime=[0.6, 1.0],
                                       speed=[0.5, 1.5], startSize=[0.3, 0.5], startColor=["#FFFFFF", "#FFD93B"],
                                       gravity=-0.5, shape={"type": "hemisphere", "radius": 0.6}, sprite="star")])])
-    return node("Hole", comps=[{"type": "BoxCollider", "center": [0, 2, 0], "size": [12, 10, 18], "isTrigger": True}],
+    # The reach: across the road and up to the aircraft, mostly ahead of the hole (the game sets its depth).
+    return node("Hole", comps=[{"type": "BoxCollider", "center": [0, 2, 4], "size": [12, 10, 18], "isTrigger": True}],
                 kids=[black,
                       node("Plane", comps=[{"type": "PolygonCollider2D", "paths": [ground]}]),
                       node("3DGround", comps=[{"type": "MeshCollider"}]),
@@ -822,7 +827,7 @@ def hole():
                                                                                     "scale": [1, 1, 1]}, sprite="coin")])
 
 
-BONES = 10
+BONES = 8    # with three rings per bone in the skin: smooth enough, and cheap to rebuild every frame
 CHAIN_LENGTH = 1 / 0.44   # at length multiplier m the tentacle is m / 0.44 long: the distance it reaches
 END_SCALE = 0.6           # a lifted object's local scale is divided by this to keep its size at the tip
 
@@ -843,7 +848,7 @@ def tentacle():
         c = TENTACLE_COLOURS[level - 1]
         skins.append(node(f"Level{level}", active=level == 1, comps=[
             {"type": "TubeSkin", "chain": "Tentacle/Bone001", "radius": [round(0.17 * thick, 3), round(0.04 * thick, 3)],
-             "sides": 10, "suckers": True, "suckerColor": shade(c, 1.45)},
+             "sides": 8, "suckers": True, "suckerColor": shade(c, 1.45)},
             {"type": "MeshRenderer", "material": f"Material/Tentacle_{level}"}]))
     return node("Tentacle", kids=[
         node("Tentacle", comps=[{"type": "TentacleProxy", "endBone": end_path}],
@@ -885,8 +890,8 @@ def effects():
             track("Text", "position", [[0, 0, 0, 0], [1.6, 0, 1.6, 0]]),
             track("Text", "scale", [[0, 0.4, 0.4, 0.4], [0.15, 1.2, 1.2, 1.2], [0.3, 1, 1, 1]]),
             track("Text", "opacity", [[0, 1], [1.1, 1], [1.6, 0]])]}}}],
-        kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 44, "color": "#FFE14D", "bold": True,
-                                   "outline": "#7A4A00", "alignment": "MiddleCenter", "richText": True}])])
+        kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 48, "color": "#FFFFFF", "bold": True,
+                                   "outline": "#5A3200", "alignment": "MiddleCenter", "richText": True}])])
     fx["FxFly"] = node("FxFly", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]}], kids=[
         node("imgIcon", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]},
                                {"type": "Image", "sprite": "UI/coin_32", "raycastTarget": False}])])

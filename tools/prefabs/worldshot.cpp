@@ -1,7 +1,7 @@
-// worldshot OUT.png LOOK [--expand L] [--size WxH] [--at TEMPLATE X Z]...: one world scene ("Prefab/World/LOOK")
-// laid out as on entering it (tiles and strips in a row, a landscape and its scenery in every strip, the hole
-// at its anchor) with the given templates placed at world (X, 0, Z), seen through the game camera. For tuning
-// the look of the world templates; no game code runs.
+// worldshot OUT.png LOOK [--expand L] [--tentacles N] [--size WxH] [--at TEMPLATE X Z]...: one world scene
+// ("Prefab/World/LOOK") laid out as on entering it (tiles and strips in a row, a landscape and its scenery in
+// every strip, the hole at its anchor, N idle tentacles of levels 1, 2, ...) with the given templates placed at
+// world (X, 0, Z), seen through the game camera. For tuning the look of the world templates; no game code runs.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +30,7 @@ struct Placement {
 
 struct Options {
     std::string out, look;
-    int expand = 0, width = 540, height = 960;
+    int expand = 0, tentacles = 0, width = 540, height = 960;
     std::vector<Placement> objects;
 };
 
@@ -38,6 +38,7 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--expand" && i + 1 < argc) o.expand = std::atoi(argv[++i]);
+        else if (arg == "--tentacles" && i + 1 < argc) o.tentacles = std::atoi(argv[++i]);
         else if (arg == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2) return false;
         } else if (arg == "--at" && i + 3 < argc) {
@@ -77,12 +78,26 @@ void FillStrip(Node* strip, int envType) {
     }
 }
 
+// Tentacle i at level 1 + i % 8, placed around the hole's centre as the game places floor i.
+void AddTentacles(Node* parent, int count) {
+    const Vec3 quadrant[4] = {{1, 0, 1}, {-1, 0, 1}, {-1, 0, -1}, {1, 0, -1}};
+    for (int i = 0; i < count; ++i) {
+        Node* tentacle = Place(parent, "Prefab/Tentacle/Tentacle", {0, 0, 0});
+        if (!tentacle) return;
+        const Vec3 d = quadrant[i % 4];
+        const Vec3 v = Vec3{0.05f * d.x, 0, 0.08f * d.z}.Normalized();
+        tentacle->SetLocalPosition(v * (0.12f * static_cast<float>(i)));
+        if (Node* skins = tentacle->Find("Tentacle/Skin"))
+            for (int k = 0; k < skins->ChildCount(); ++k) skins->Child(k)->SetActive(k == i % 8);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
-        std::fputs("usage: worldshot OUT.png City|Grass|Ice|Sea [--expand L] [--size WxH] [--at TEMPLATE X Z]...\n",
+        std::fputs("usage: worldshot OUT.png City|Grass|Ice|Sea [--expand L] [--tentacles N] [--size WxH] [--at TEMPLATE X Z]...\n",
                    stderr);
         return 2;
     }
@@ -104,10 +119,10 @@ int main(int argc, char** argv) {
     const float holeScale = 0.8f * std::pow(1.15f, static_cast<float>(o.expand));
     if (Node* anchor = root->Find("Hole"))
         if (Node* hole = Place(anchor, "Prefab/Hole/Hole", {0, 0, 0}))
+        {
             if (Node* black = hole->Find("BlackHole")) black->SetLocalScale({holeScale, 1, holeScale});
-    Node* objects = root->Find("Move/Plane/Object");
-    for (const Placement& p : o.objects)
-        if (Node* n = Place(objects ? objects : root, p.path, {0, 0, 0})) n->SetPosition({p.x, 0, p.z});
+            if (Node* tentacles = hole->Find("Tentacle")) AddTentacles(tentacles, o.tentacles);
+        }
 
     // The game camera: fixed view, pulled back one unit along its line of sight per Expand level.
     Node* cameraNode = scene.CreateNode("Camera");
@@ -122,7 +137,11 @@ int main(int argc, char** argv) {
     auto offscreen = Offscreen::Create(o.width, o.height);
     if (!offscreen) return 1;
     FrameDriver driver(scene);
-    driver.StepFrame(1.0f / 60);
+    for (int frame = 0; frame < 30; ++frame) driver.StepFrame(1.0f / 60);  // let the chains settle
+    // Objects come last: nothing holds them up against gravity here, as the game's own code does.
+    Node* objects = root->Find("Move/Plane/Object");
+    for (const Placement& p : o.objects)
+        if (Node* n = Place(objects ? objects : root, p.path, {0, 0, 0})) n->SetPosition({p.x, 0, p.z});
     GlesRenderer renderer;
     renderer.SetTargetSize(o.width, o.height);
     offscreen->Bind();

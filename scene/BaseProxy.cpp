@@ -1,0 +1,353 @@
+#include "scene/BaseProxy.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/assets/InstantiateMgr.h"
+#include "framework/bus/Send.h"
+#include "framework/routine/CoDelegator.h"
+#include "framework/tools/ToolMgr.h"
+#include "model/FloorInfo.h"
+#include "scene/FloorView.h"
+#include "scene/HoleView.h"
+#include "scene/ObjectInfoProxy.h"
+#include "scene/SceneStats.h"
+#include "scene/WorldView.h"
+
+using engine::Node;
+using engine::Vec3;
+
+namespace {
+
+// The lifted object waits one frame invisible while it moves onto the tentacle's tip.
+engine::Routine HandOver(Node* go, Vec3 position, engine::Quat rotation, Vec3 localScale) {
+    co_await engine::WaitFrame{};
+    go->SetPosition(position);
+    go->SetRotation(rotation);
+    go->SetLocalScale(localScale / 0.6f);
+}
+
+engine::Routine Shake(Node* go, Vec3 rate, float shakeTime, float step, bool* isShaking) {
+    const Vec3 rest = go->LocalPosition();
+    for (float counted = 0; counted < shakeTime; counted += step) {
+        go->SetLocalPosition(rest + Vec3{engine::Random::Range(-rate.x, rate.x), 0,
+                                         engine::Random::Range(-rate.z, rate.z)});
+        co_await engine::WaitSeconds{step};
+    }
+    go->SetLocalPosition(rest);
+    *isShaking = false;
+}
+
+Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
+    const Vec3 d = to - from;
+    const float length = d.Length();
+    if (length <= maxStep || length == 0) return to;
+    return from + d / length * maxStep;
+}
+
+}  // namespace
+
+BaseProxy::BaseProxy(Node* node, WorldView* view)
+    : go(node), Trans(node), worldView(view), holeView(view->holeView) {
+    info = go->GetComponent<ObjectInfoProxy>();
+    aimTarget = go->Find("AimTarget");
+    shadow = go->Find("shadow");
+    go->GetComponentsInChildren<engine::Rigidbody>(rbs, true);
+    if (!aimTarget) engine::Log::Warning("Object {0} has no AimTarget: it cannot be caught", go->Name());
+}
+
+BaseProxy::~BaseProxy() = default;
+
+void BaseProxy::SetData(float w, Dir d) {
+    cleared_ = false;
+    hasGetFX = isOnFly = isRun = isOnCatch = isOnAim = false;
+    dir = d;
+    weight = w;
+    curtentTime = 0;
+    catchWeight = 0;
+    aimIndex = 0;
+    gain = 0;
+    go->SetLayer(engine::Layers::Resource);
+    if (shadow) shadow->SetActive(true);
+    if (info) go->SetPosition(go->Position() + info->offset);
+    go->SetLocalScale(Vec3::One());
+    go->SetLocalRotation(engine::Quat::Identity());
+    for (std::size_t i = 0; i < rbs.size(); ++i) {
+        engine::Rigidbody* body = rbs[i];
+        body->SetIsKinematic(false);
+        if (i == 0) {
+            body->SetVelocity(Vec3::Zero());
+            body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation |
+                                 engine::RigidbodyConstraints::FreezePositionY);
+        } else {
+            body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+        }
+    }
+    InitTent();
+    go->SetTag("Resource");
+    go->SetActive(true);
+    ToolMgr::Instance().ActiveAnim(go, scaleTime);
+}
+
+void BaseProxy::InitTent() {
+    tentList.clear();
+    static thread_local std::vector<TargetProxy*> found;
+    found.clear();
+    Node* item = go->Find("Item/Target");
+    (item ? item : go)->GetComponentsInChildren<TargetProxy>(found, true);
+    for (TargetProxy* marker : found) {
+        tentList.push_back(marker->GetNode());
+        marker->GetNode()->SetActive(false);
+    }
+    if (item) return;
+    for (std::size_t i = 1; i < tentList.size(); ++i)
+        if (tentList[i]->Tag() == "Center") std::swap(tentList[0], tentList[i]);
+}
+
+// Also the path of cleared objects that are not cleared again: a run-away tween or a vanish that
+// ends after a change of world has already cleared the object finds it cleared.
+void BaseProxy::ClearData() {
+    if (cleared_) return;
+    cleared_ = true;
+    isOnAim = isOnCatch = isRun = isOnFly = false;
+    aimIndex = 0;
+    gain = 0;
+    StopDelayedSteps();
+    engine::TweenManager::Instance().Kill(go);
+    go->SetActive(false);
+    InstantiateMgr::Instance().RecoveryObject(go);
+    worldView->OnObjectClear(this);
+    // Tentacles still reaching hold a callback to this object: they are released as well.
+    ReleaseTentacles(floorList);
+    ReleaseTentacles(aimList);
+    floorList.clear();
+    aimList.clear();
+}
+
+void BaseProxy::StopDelayedSteps() {
+    CoDelegator::Instance().StopRoutine(shake_);
+    CoDelegator::Instance().StopRoutine(handOver_);
+    shake_ = handOver_ = {};
+    isShaking = false;
+}
+
+void BaseProxy::ReleaseTentacles(std::vector<FloorView*>& list) {
+    for (FloorView* view : list) {
+        if (view->baseProxy == this) view->baseProxy = nullptr;
+        view->Release(nullptr);
+    }
+}
+
+void BaseProxy::Update(float mul) {
+    if (cleared_ || !go->ActiveInHierarchy()) return;
+    const float dt = engine::Time::deltaTime;
+    if (isOnFly) {
+        // Only a dropped object counts: one still carried up at a grab point near the ground has
+        // not gone into the hole. The earn report comes first, so a fall through both lines pays.
+        const bool dropped = floorList.empty();
+        const float y = go->Position().y;
+        if (dropped && y < 0 && !hasGetFX) {
+            hasGetFX = true;
+            Send::SendMsg(SendType::GetFX, {EnumArg(FXType::HurtFX), Arg{go}});
+            Send::SendMsg(SendType::ShowEarn, {Arg{gain}});
+        }
+        if (dropped && y < offsetY) ClearData();
+        return;
+    }
+    if (!isRun) {
+        if (isOnCatch) {
+            curtentTime += dt * mul;
+            if (curtentTime >= tentDelayTime) {
+                curtentTime = 0;
+                if (catchWeight >= weight)
+                    CatchFly();
+                else
+                    Struggle();
+                return;
+            }
+        }
+        const Vec3 position = go->Position();
+        const float d = std::abs(position.z - (holeView ? holeView->hole->Position().z : 0.0f));
+        const float speed = d < moveDis ? moveSpeed : 3.0f;
+        go->SetPosition(MoveTowards(position, position - moveOffset, dt * speed * mul));
+    }
+    if (go->Position().z < offsetZ) ClearData();
+}
+
+Node* BaseProxy::GetTarget() {
+    Node* target = nullptr;
+    const int count = static_cast<int>(tentList.size());
+    if (aimIndex == 0) {
+        target = aimTarget;
+    } else if (aimIndex < count - 1) {
+        target = tentList[static_cast<std::size_t>(aimIndex)];
+    } else {
+        const int r = engine::Random::Range(0, count);  // 0 with no markers at all
+        target = r == 0 ? aimTarget : tentList[static_cast<std::size_t>(r)];
+    }
+    ++aimIndex;
+    return target;
+}
+
+bool BaseProxy::Contains(const std::vector<FloorView*>& list, const FloorView* view) {
+    return std::find(list.begin(), list.end(), view) != list.end();
+}
+
+void BaseProxy::OnAim(FloorView* floorView) {
+    if (!Contains(aimList, floorView)) aimList.push_back(floorView);
+    isOnAim = true;
+}
+
+void BaseProxy::OnCatch(FloorView* floorView) {
+    if (cleared_) return;
+    if (!Contains(floorList, floorView)) floorList.push_back(floorView);
+    catchWeight += floorView->floorInfo->weight;
+    CatchCheck();
+}
+
+void BaseProxy::CatchCheck() {
+    if (!floorList.empty() && floorList.size() == aimList.size() && !isOnCatch) {
+        curtentTime = 0;
+        isOnCatch = true;
+    }
+}
+
+void BaseProxy::ShowTarget(Node* target, FloorView* floorView) {
+    if (cleared_) return;
+    Node* marker = target == aimTarget ? (tentList.empty() ? nullptr : tentList.front()) : target;
+    if (!marker || marker->ActiveSelf()) return;
+    if (auto* renderer = marker->GetComponentInChildren<engine::MeshRenderer>(true)) {
+        renderer->SetMaterial("Material/Tentacle_" + std::to_string(floorView->floorInfo->Level()));
+        renderer->ResetColor();
+    }
+    marker->SetActive(true);
+}
+
+void BaseProxy::ResetTent() {
+    for (Node* marker : tentList) marker->SetActive(false);
+}
+
+void BaseProxy::CatchFly() {
+    aimList.clear();
+    go->SetTag("Untagged");
+    isOnFly = true;
+    isOnCatch = false;
+    if (shadow) shadow->SetActive(false);
+    if (floorList.empty()) return;
+    CoDelegator::Instance().StopRoutine(handOver_);
+    const Vec3 localScale = go->LocalScale();
+    const Vec3 position = go->Position();
+    const engine::Quat rotation = go->Rotation();
+    go->SetLocalScale(Vec3::Zero());
+    handOver_ = CoDelegator::Instance().StartRoutine(HandOver(go, position, rotation, localScale));
+    FloorView* first = floorList.front();
+    go->SetParent(first->GetAimIK(), true);
+    first->baseProxy = this;
+    for (FloorView* view : floorList) {
+        if (view == first)
+            view->Release([this] { OnFlyFinish(); });
+        else
+            view->Release(nullptr);
+    }
+    catchWeight = 0;
+}
+
+void BaseProxy::OnFlyFinish() {
+    if (floorList.empty() || cleared_) return;
+    go->SetLayer(engine::Layers::NoCol);
+    for (engine::Rigidbody* body : rbs) {
+        body->SetVelocity({0, -9.81f, 0});
+        body->SetIsKinematic(false);
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    }
+    // Our bone chain poses the bone nodes themselves, so the object's node already shows the pose
+    // drawn at the tip: detaching keeps its world pose.
+    go->SetParent(worldView->objectTF, true);
+    auto& tweens = engine::TweenManager::Instance();
+    const Vec3 centre = holeView->hole->Position();
+    Node* node = go;
+    tweens.Float([node] { return node->Position().x; },
+                 [node](float x) { Vec3 p = node->Position(); p.x = x; node->SetPosition(p); }, centre.x,
+                 offsetMoveTime, node);
+    tweens.Float([node] { return node->Position().z; },
+                 [node](float z) { Vec3 p = node->Position(); p.z = z; node->SetPosition(p); }, centre.z,
+                 offsetMoveTime, node);
+    gain = 0;
+    for (FloorView* view : floorList) gain += view->floorInfo->gain;
+    floorList.clear();
+    ResetTent();
+}
+
+void BaseProxy::Struggle() {
+    aimList.clear();
+    go->SetTag("Untagged");
+    isOnAim = false;
+    StartShake();
+    ReleaseTentacles(floorList);
+    floorList.clear();
+    isOnCatch = false;
+    catchWeight = 0;
+    ResetTent();
+    ++SceneStats::Get().struggles;
+}
+
+void BaseProxy::StartShake() {
+    if (isShaking) return;
+    isShaking = true;
+    shake_ = CoDelegator::Instance().StartRoutine(Shake(go, shakeRate, shakeTime, shakeDertaTime, &isShaking));
+}
+
+// Tentacles still on their way are released too: otherwise they would stay busy until the next
+// change of world (an aircraft flees even while aimed at).
+void BaseProxy::RunAway() {
+    ReleaseTentacles(aimList);
+    aimList.clear();
+    isOnAim = false;
+    go->SetTag("Untagged");
+    auto& tweens = engine::TweenManager::Instance();
+    tweens.Sequence()
+        .Append(tweens.Move(go, go->Position() + runOffset, runTime).SetEase(engine::Ease::Linear))
+        .Append(tweens.LocalScale(go, Vec3::Zero(), scaleTime))
+        .OnComplete([this] { ClearData(); });
+    ++SceneStats::Get().fled;
+}
+
+void BaseProxy::OnMerge(const Args& args) {
+    FreshFloorList(ArgAs<int>(args, 1));
+    FreshFloorList(ArgAs<int>(args, 0));
+}
+
+void BaseProxy::FreshFloorList(int floorID) {
+    if (isOnFly || cleared_) return;
+    FloorView* view = worldView->GetFloorView(floorID);
+    if (!view) return;
+    if (Contains(floorList, view)) {
+        catchWeight -= view->floorInfo->weight;
+        std::erase(floorList, view);
+        if (floorList.empty()) {
+            ReleaseTentacles(aimList);
+            aimList.clear();
+            isOnAim = false;
+            ClearData();
+            return;
+        }
+        CatchCheck();
+    }
+    if (Contains(aimList, view)) {
+        std::erase(aimList, view);
+        if (aimList.empty()) isOnAim = false;
+        CatchCheck();
+    }
+}
+
+float BaseProxy::DistanceToHole() const {
+    return Vec3::Distance(go->Position(), holeView->hole->Position());
+}

@@ -1,0 +1,51 @@
+#include "scene/FxEarnProxy.h"
+
+#include <fmt/format.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "framework/assets/ObjectPool.h"
+#include "framework/tools/ToolMgr.h"
+#include "model/ADTimeMgr.h"
+#include "scene/HoleView.h"
+
+void FxEarnProxy::Bind() {
+    if (txtEarn) return;
+    engine::Node* node = GetNode();
+    animEarn = node->GetComponentInChildren<engine::Animator>(true);
+    engine::Node* label = node->Find(kTextChild);
+    txtEarn = label ? label->GetComponent<engine::Text>() : node->GetComponentInChildren<engine::Text>(true);
+    if (!txtEarn) engine::Log::Error("coinCount has no \"{0}\" label: the gain is credited but not shown", kTextChild);
+}
+
+std::string FxEarnProxy::EarnText(double gain, float profit, int size) {
+    std::string text = "+" + ToolMgr::Instance().ACNum(gain, false, 3);
+    if (profit > 1) text += fmt::format("<color=#00FF0C><size={0}>x{1}</size></color>", size, profit);
+    return text;
+}
+
+void FxEarnProxy::SetData(double gain, HoleView* hole) {
+    Bind();
+    holeView = hole;
+    State = ItemState::InUse;
+    if (animEarn) animEarn->ResetToInitial();
+    if (txtEarn) txtEarn->SetText(EarnText(gain, ADTimeMgr::Instance().GetProfit(), fontSize));
+    GetNode()->SetActive(true);
+    left_ = kLifeTime;
+}
+
+void FxEarnProxy::OnUpdate() {
+    if (left_ < 0) return;
+    left_ -= engine::Time::deltaTime;
+    if (left_ <= 0) ClearData();
+}
+
+void FxEarnProxy::ClearData() {
+    left_ = -1;
+    State = ItemState::None;
+    ObjectPool::Instance().Recycle(GetNode(), false);
+    if (holeView) holeView->HideEarn(this);
+}

@@ -1,0 +1,70 @@
+// The hole: its size and reach by Expand level, the gold it credits and the earn text it shows.
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/ui/Text.h"
+#include "model/ADTimeMgr.h"
+#include "model/CurrencyMgr.h"
+#include "scene/FxEarnProxy.h"
+#include "tests/scene/SceneFixture.h"
+
+TEST_F(SceneTest, TheHoleGrowsAndReachesFurtherWithEachExpandLevel) {
+    struct Case {
+        int level;
+        float scale, reach;
+    };
+    HoleView& hole = *View().holeView;
+    for (const Case c : {Case{0, 0.8f, 18}, Case{10, 3.2364f, 23}, Case{1, 0.92f, 18.5f}}) {
+        hole.FreshScale(c.level);
+        RunSeconds(1);  // after the pop
+        EXPECT_NEAR(hole.blackHole->LocalScale().x, c.scale, 1e-3f) << c.level;
+        EXPECT_NEAR(hole.blackHole->LocalScale().z, c.scale, 1e-3f);
+        EXPECT_FLOAT_EQ(hole.blackHole->LocalScale().y, 1);
+        EXPECT_NEAR(hole.hole->LocalScale().y, c.scale, 1e-3f);
+        EXPECT_FLOAT_EQ(hole.col->Size().z, c.reach);
+        // The ground collider has the hole cut out of it.
+        EXPECT_EQ(hole.ground2DColider->PathCount(), 2);
+        ASSERT_NE(hole.generateMesh, nullptr);
+        EXPECT_EQ(hole.generateMeshColider->SharedMesh(), hole.generateMesh.get());
+    }
+}
+
+TEST_F(SceneTest, ACatchCreditsTwiceItsGainAndTwiceMoreWithDoubleIncome) {
+    struct Case {
+        bool doubleIncome;
+        double credited;
+        const char* text;
+    };
+    const Case cases[] = {{false, 200, "+200"}, {true, 400, "+200<color=#00FF0C><size=40>x2</size></color>"}};
+    for (const Case& c : cases) {
+        ADTimeMgr::Instance().DoubleIncome = c.doubleIncome;
+        const double before = CurrencyMgr::Instance().Gold();
+        Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
+        EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold() - before, c.credited);
+        ASSERT_FALSE(View().holeView->earnProxyList.empty());
+        FxEarnProxy* text = View().holeView->earnProxyList.back();
+        EXPECT_EQ(text->State, ItemState::InUse);
+        EXPECT_EQ(text->txtEarn->GetText(), c.text);
+    }
+    EXPECT_EQ(FxEarnProxy::EarnText(1200, 2, 40), "+1.2K<color=#00FF0C><size=40>x2</size></color>");
+    RunSeconds(2.1);
+    EXPECT_TRUE(View().holeView->earnProxyList.empty());
+}
+
+TEST_F(SceneTest, TheCatchEffectIsNeverSmallerThanOne) {
+    struct Case {
+        int level;
+        float scale;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{5, 0.8f * std::pow(1.15f, 5.0f)}}) {
+        View().holeView->FreshScale(c.level);
+        engine::Node* where = session_->Scene().CreateNode("Where");
+        where->SetPosition({1, 3, 2});
+        Send::SendMsg(SendType::GetFX, {EnumArg(FXType::HurtFX), Arg{where}});
+        engine::Node* fx = View().holeView->FX->Child(View().holeView->FX->ChildCount() - 1);
+        EXPECT_NEAR(fx->LocalScale().x, c.scale, 1e-4f) << c.level;
+        EXPECT_EQ(fx->Position(), (engine::Vec3{1, 0, 2}));
+    }
+}
