@@ -153,7 +153,9 @@ void BoneChain::Solve() {
     if (restDir == Vec3::Zero()) restDir = restWorldRot_[0] * Vec3{0, 1, 0};
     const Vec3 baseDir = offset * restDir;
     const Vec3 bowSide = offset * (parentRot * Perpendicular(parentRot.Inverse() * restDir));
-    const float length = std::max(lengthMultiplier_, 0.0f) * RestLength();
+    // A multiplier that is not a number (a fault upstream) draws the chain collapsed, never as NaN.
+    const float multiplier = std::isfinite(lengthMultiplier_) ? std::max(lengthMultiplier_, 0.0f) : 0.0f;
+    const float length = multiplier * RestLength();
 
     if (n < 2) {
         bones_[0].position = root;
@@ -169,7 +171,11 @@ void BoneChain::Solve() {
         return;
     }
 
-    const Vec3 target = aim_ ? aim_->Position() : root + baseDir * length;
+    Vec3 target = root + baseDir * length;
+    if (aim_) {
+        const Vec3 aim = aim_->Position();
+        if (std::isfinite(aim.x) && std::isfinite(aim.y) && std::isfinite(aim.z)) target = aim;
+    }
     const Vec3 chord = target - root;
     float reach = chord.Length();
     const Vec3 chordDir = reach > 1e-6f ? chord / reach : baseDir;

@@ -1,6 +1,5 @@
-// BoneChain: the tentacle's bone chain solver. The chain (its bone and the first-child bones below
-// it) bends in a smooth curve so its tip reaches toward an aim node, sways when idle, and stretches
-// with a length multiplier. Poses its bone nodes in frame step 6.
+// BoneChain: the tentacle's bone chain (its bone and the first-child bones below it), bent in a smooth
+// arc toward an aim node, swaying when idle, stretched by a length multiplier; posed in frame step 6.
 #pragma once
 
 #include <cstdint>
