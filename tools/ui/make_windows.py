@@ -208,7 +208,7 @@ def main_window():
                 label("txtMap", "MAP", (0, -80), (140, 46), 36, WHITE, outline="#00000099"),
             ]),
         ]),
-        node("TimePanel", [rect((136, -370), (230, 150), (0, 1))], [
+        node("TimePanel", [rect((136, -400), (230, 150), (0, 1))], [
             node(name, [rect((0, y), (230, 68)), image("#00000066", shape="rounded", radius=34)], [
                 sprite_node("Icon", icon, (-80, 0), (76, 76)),
                 node("txtTime", [rect((30, 0), (150, 60)), text("03:00", 40, WHITE, outline="#00000099")]),
