@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/Screenshots.h"
+#include "app/StartClock.h"
 #include "app/Windowed.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Loops.h"
