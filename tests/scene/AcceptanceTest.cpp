@@ -26,8 +26,9 @@ Counts Measure(GameHarness& game) { return {CountNodes(game.Scene()) - CountPool
 }  // namespace
 
 // The scenery beside the road changes with every strip (a grass strip holds 18 plants, a city strip
-// four buildings), and the pools keep their highest demand, so the counts wander and creep; what must
-// not happen is growth with the time played.
+// four buildings), and each template's pool keeps its highest demand so far, which rises now and then
+// with a rare run of equal draws (four strips of ice, seven vehicles of one kind twice over). So the
+// counts wander and creep by a share; a leak grows with the time played, without bound.
 TEST(WorldAcceptance, AnHourWithEighteenTentaclesKeepsTheNodeCountsBounded) {
     GameHarness game;
     game.Step();
@@ -49,7 +50,7 @@ TEST(WorldAcceptance, AnHourWithEighteenTentaclesKeepsTheNodeCountsBounded) {
         return peak;
     };
     EXPECT_LE(peakLive(50, 60), peakLive(0, 10) * 3 / 2);
-    EXPECT_LE(sixty.live + sixty.pooled, (ten.live + ten.pooled) * 3 / 2);
+    EXPECT_LE(sixty.live + sixty.pooled, (ten.live + ten.pooled) * 2);
     EXPECT_LE(*std::max_element(objects.begin(), objects.end()), 80);
     EXPECT_GT(SceneStats::Get().catches, 1500);  // it keeps catching all along
 }

@@ -159,11 +159,15 @@ def walker_animator(limbs_a, limbs_b, body_y, size, move_angle=35, extra=None, w
 # ---------------------------------------------------------------- catchable objects
 
 def catchable(kind, level, body, size, grabs, *, animator=None, human=False, animal=False, dog=False,
-              offset=(0, 0, 0), hover=0.0, mass=1.0, ring=None):
+              hover=0.0, mass=1.0, ring=None):
     """Wraps the visuals of one object: root with its info, body and collider; AimTarget at the first
     grab point; grab markers under Item/Target (the "Center" one first); shadow; Sign for walkers.
-    size = (width, height, length) of the object; grabs = grab points (the first is the centre)."""
+    size = (width, height, length) of the object; grabs = grab points (the first is the centre), all
+    measured from the object's base. The root sits at the object's middle, raised there by the info's
+    offset: carried at a tentacle's tip it stays well above the ground, and only an object that sinks into
+    the hole passes below y = 0, where the game pays for it."""
     w, h, l = size
+    lift = h / 2
     # The grab markers are flat bands in the holding tentacle's colour: around people and buildings (grab
     # points one above the other), around the cross-section of anything else (grab points along its length).
     upright = human or kind == STATIC
@@ -175,16 +179,19 @@ def catchable(kind, level, body, size, grabs, *, animator=None, human=False, ani
                             comps=[{"type": "TargetProxy"}, renderer("torus", None, "Material/Tentacle_1")],
                             tag="Center" if i == 0 else None, active=False))
     item_comps = [animator] if animator else None
-    item = node("Item", comps=item_comps, kids=body + [node("Target", kids=markers)])
-    kids = [node("AimTarget", grabs[0]), blob(max(w, l) * 0.6, 0.4, 0.02 - hover), item]
+    item = node("Item", (0, -lift, 0), comps=item_comps, kids=body + [node("Target", kids=markers)])
+    aim = grabs[0]
+    # Aircraft hold their middle 4 above the road, whatever the offset: their shadow lies that far down.
+    kids = [node("AimTarget", (aim[0], aim[1] - lift, aim[2])),
+            blob(max(w, l) * 0.6, 0.4, 0.02 - (hover or lift)), item]
     if kind == MOVE:
-        kids.append(node("Sign", (0, h + 0.15 * h + 0.15, 0)))
-    info = {"type": "ObjectInfoProxy", "objectType": kind, "offset": r(offset), "level": level,
+        kids.append(node("Sign", (0, h * 1.15 + 0.15 - lift, 0)))
+    info = {"type": "ObjectInfoProxy", "objectType": kind, "offset": r((0, lift, 0)), "level": level,
             "isHuman": human, "isAnimal": animal, "isDog": dog}
     return node("Object", comps=[
         info,
         {"type": "Rigidbody", "useGravity": True, "isKinematic": False, "mass": mass},
-        {"type": "BoxCollider", "center": r((0, h / 2, 0)), "size": r((w, h, l)), "isTrigger": False},
+        {"type": "BoxCollider", "center": [0, 0, 0], "size": r((w, h, l)), "isTrigger": False},
     ], kids=kids)
 
 
@@ -828,7 +835,10 @@ def hole():
 
 
 BONES = 8    # with three rings per bone in the skin: smooth enough, and cheap to rebuild every frame
-CHAIN_LENGTH = 1 / 0.44   # at length multiplier m the tentacle is m / 0.44 long: the distance it reaches
+# The game sets the length multiplier to 0.44 x the distance to the aim, and a bone chain reaches its aim
+# once it is 1 / 0.9 of the distance long: so that the tip lands on the grab point (and a lifted object hangs
+# right at it), the chain is 1 / (0.44 x 0.9) long at multiplier 1.
+CHAIN_LENGTH = 1 / (0.44 * 0.9)
 END_SCALE = 0.6           # a lifted object's local scale is divided by this to keep its size at the tip
 
 
@@ -840,7 +850,7 @@ def tentacle():
         length = seg / END_SCALE if k == BONES else seg
         bone = node(f"Bone{k:03d}", (0, 0 if k == 1 else length, 0), scale=scale, kids=[bone] if bone else None)
     bone["components"] = [{"type": "BoneChain", "lengthMultiplier": 1.0, "waving": 0.8, "waveSpeed": 2.0,
-                           "tipBend": 0.6}]
+                           "tipBend": 1.0}]
     end_path = "/".join(f"Bone{k:03d}" for k in range(1, BONES))
     skins = []
     for level in range(1, 9):
@@ -864,10 +874,11 @@ def effects():
         node(f"P{i}", comps=[particles(loop=False, duration=0.6, playOnShow=True, **s)]) for i, s in enumerate(systems)
     ] + list(kids))
     fx["HurtFX"] = one_shot("HurtFX", [
-        dict(burst=18, lifetime=[0.4, 0.8], speed=[2, 4], startSize=[0.15, 0.3], startColor=["#FFE082", "#FFFFFF"],
-             gravity=4, shape={"type": "hemisphere", "radius": 0.4}, sprite="star"),
-        dict(burst=10, lifetime=[0.5, 0.9], speed=[0.5, 1.2], startSize=[0.4, 0.7], startColor=["#2A2A33", "#55556A"],
-             sizeOverLife=[1, 1.8], gravity=-0.5, shape={"type": "circle", "radius": 0.6}, sprite="circle")])
+        # Bright over the black hole: golden stars and a pale puff.
+        dict(burst=20, lifetime=[0.5, 0.9], speed=[2.5, 4.5], startSize=[0.25, 0.45], startColor=["#FFD54F", "#FFFFFF"],
+             gravity=5, shape={"type": "hemisphere", "radius": 0.4}, sprite="star"),
+        dict(burst=8, lifetime=[0.4, 0.7], speed=[0.6, 1.2], startSize=[0.5, 0.8], startColor=["#FFFFFFC0", "#FFF3C4C0"],
+             sizeOverLife=[0.8, 1.8], gravity=-0.5, shape={"type": "circle", "radius": 0.5}, sprite="circle")])
     fx["BrokenFX"] = one_shot("BrokenFX", [
         dict(burst=24, lifetime=[0.5, 1.0], speed=[2, 5], startSize=[0.1, 0.25], startColor=["#8D6E63", "#BDBDBD"],
              gravity=9, shape={"type": "hemisphere", "radius": 0.5}, sprite="circle")])
