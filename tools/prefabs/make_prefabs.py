@@ -374,15 +374,20 @@ def building(width, height, depth, wall, roof, *, roof_h=None, floors=1, roof_ki
     door_h = min(storey * 0.7, 0.5 * height)
     parts.append(part("Door", "box", (-width / 2 - 0.01, door_h / 2, 0), (0.03, door_h, min(depth * 0.22, storey * 0.45)),
                       door))
+    # Windows as a grid of few nodes: one glass band round the building per floor, and wall piers through
+    # the building (each covers two opposite faces) that split the bands into panes.
+    wh, ww = storey * 0.35, storey * 0.3
     for f in range(floors):
-        y = storey * (f + 0.6)
-        wh = storey * 0.35
-        zs = [z for z in spread(max(2, round(depth / storey * 1.2)), depth * 0.65) if f > 0 or abs(z) > depth * 0.15]
-        parts += side_windows(f"WinF{f}_", y, wh, zs, -width / 2 - 0.01, storey * 0.3, window, 0.03)
-        parts += side_windows(f"WinB{f}_", y, wh, zs, width / 2 + 0.01, storey * 0.3, window, 0.03)
-        xs = spread(max(2, round(width / storey * 1.2)), width * 0.65)
-        parts += window_row(f"WinS{f}_", y, wh, xs, -depth / 2 - 0.01, storey * 0.3, window, 0.03)
-        parts += window_row(f"WinN{f}_", y, wh, xs, depth / 2 + 0.01, storey * 0.3, window, 0.03)
+        parts.append(part(f"Glass{f}", "box", (0, storey * (f + 0.6), 0), (width + 0.02, wh, depth + 0.02), window))
+    bottom, top = storey * 0.6 - wh / 2 - 0.01, storey * (floors - 0.4) + wh / 2 + 0.01
+    for axis, span, across in (("X", width, depth), ("Z", depth, width)):
+        centres = spread(max(2, round(span / storey * 1.2)), span * 0.65)
+        edges = [-span / 2] + [e for c in centres for e in (c - ww / 2, c + ww / 2)] + [span / 2]
+        for k in range(0, len(edges), 2):
+            mid, size = (edges[k] + edges[k + 1]) / 2, edges[k + 1] - edges[k]
+            pos = (mid, (bottom + top) / 2, 0) if axis == "X" else (0, (bottom + top) / 2, mid)
+            dims = (size, top - bottom, across + 0.04) if axis == "X" else (across + 0.04, top - bottom, size)
+            parts.append(part(f"Pier{axis}{k // 2}", "box", pos, dims, wall))
     parts += list(extra)
     return parts
 
