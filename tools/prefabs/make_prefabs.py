@@ -87,11 +87,6 @@ def four_wheels(length, width, d, y=None, color="#26262B"):
             for i, (sx, z) in enumerate((sx, z) for z in zs for sx in (-1, 1))]
 
 
-def window_row(prefix, y, h, xs, z, w, color="#BFE6FF", depth=0.02):
-    """Windows on a face at constant z (front or back)."""
-    return [part(f"{prefix}{i}", "box", (x, y, z), (w, h, depth), color) for i, x in enumerate(xs)]
-
-
 def side_windows(prefix, y, h, zs, x, w, color="#BFE6FF", depth=0.02):
     """Windows on a face at constant x (left or right side)."""
     return [part(f"{prefix}{i}", "box", (x, y, z), (depth, h, w), color) for i, z in enumerate(zs)]
@@ -406,11 +401,12 @@ def aircraft(length, colour, *, wing, tail_colour=None, engines=0, windows=0, pr
                   mat=SMOOTH),
              part("Nose", "sphere", (0, -rad * 0.1, -length / 2 + rad * 0.6), (rad * 1.6, rad * 1.2, rad * 0.6),
                   "#BFE6FF", mat=SMOOTH),
-             part("Wing", "box", (0, -rad * 0.3, -length * 0.04), (wing, rad * 0.25, length * 0.2), colour),
              part("Fin", "box", (0, rad * 1.6, length * 0.4), (rad * 0.25, rad * 2.4, length * 0.14),
-                  tail_colour or colour),
-             part("Tailplane", "box", (0, rad * 0.4, length * 0.42), (wing * 0.36, rad * 0.2, length * 0.1),
                   tail_colour or colour)]
+    if wing:   # a helicopter has none
+        parts += [part("Wing", "box", (0, -rad * 0.3, -length * 0.04), (wing, rad * 0.25, length * 0.2), colour),
+                  part("Tailplane", "box", (0, rad * 0.4, length * 0.42), (wing * 0.36, rad * 0.2, length * 0.1),
+                       tail_colour or colour)]
     if engines:
         for i, x in enumerate(spread(engines, wing * 0.55) if engines > 1 else [0]):
             if abs(x) < rad:
@@ -521,7 +517,7 @@ def catalogue():
                part("Waiting", "capsule", (0.05, 0.5, 0.3), (0.14, 0.16, 0.14), "#E84A7F", mat=SMOOTH),
                part("WaitingHead", "sphere", (0.05, 0.75, 0.3), (0.12,) * 3, "#F2C9A0", mat=SMOOTH)]
     cat[3][3] = static(3, shelter, (0.7, 1.6, 1.75))                                        # bus stop
-    heli = aircraft(1.5, "#E53935", wing=0.05, tail_colour="#B71C1C", windows=0)
+    heli = aircraft(1.5, "#E53935", wing=0, tail_colour="#B71C1C", windows=0)
     heli[0].extend([part("Bubble", "sphere", (0, 0, -0.55), (0.5, 0.42, 0.55), "#BFE6FF", mat=SMOOTH),
                     part("Mast", "cylinder", (0, 0.3, -0.05), (0.06, 0.2, 0.06), "#333333"),
                     rotor("Rotor", (0, 0.42, -0.05), 1.7),
