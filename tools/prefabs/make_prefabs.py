@@ -835,7 +835,7 @@ def hole():
                                                                                     "scale": [1, 1, 1]}, sprite="coin")])
 
 
-BONES = 8    # with three rings per bone in the skin: smooth enough, and cheap to rebuild every frame
+BONES = 6    # the skin puts three rings between bones: smooth enough, and cheap to solve and rebuild every frame
 # The game sets the length multiplier to 0.44 x the distance to the aim, and a bone chain reaches its aim
 # once it is 1 / 0.9 of the distance long: so that the tip lands on the grab point (and a lifted object hangs
 # right at it), the chain is 1 / (0.44 x 0.9) long at multiplier 1.
