@@ -203,21 +203,22 @@ def person(height, shirt, trousers, skin="#F2C9A0", hair="#4A3222", dress=False,
                                         part("Shoe", "box", (0, -leg_h + 0.01 * s, 0.015 * s),
                                              (0.06 * s, 0.03 * s, 0.09 * s), "#2B2B30")], pos=(x, hip, 0)))
     arms = []
-    for side, x in (("L", -0.085 * s), ("R", 0.085 * s)):
+    for side, x in (("L", -0.095 * s), ("R", 0.095 * s)):
         arms.append(group(f"Arm{side}", [part("Mesh", "capsule", (0, -0.07 * s, 0), (0.045 * s, 0.075 * s, 0.045 * s),
                                              shirt, mat=SMOOTH),
                                         part("Hand", "sphere", (0, -0.15 * s, 0), (0.045 * s,) * 3, skin, mat=SMOOTH)],
                           pos=(x, 0.36 * s, 0)))
-    torso = [part("Torso", "capsule", (0, 0.29 * s, 0), (0.14 * s, 0.09 * s, 0.1 * s), shirt, mat=SMOOTH)]
+    torso = [part("Torso", "capsule", (0, 0.28 * s, 0), (0.16 * s, 0.09 * s, 0.11 * s), shirt, mat=SMOOTH)]
     if dress:
         torso.append(part("Skirt", "cone", (0, 0.19 * s, 0), (0.2 * s, 0.14 * s, 0.17 * s), trousers, mat=SMOOTH))
-    head = [part("Head", "sphere", (0, 0.44 * s, 0), (0.12 * s,) * 3, skin, mat=SMOOTH),
-            part("Hair", "sphere", (0, 0.465 * s, -0.01 * s), (0.128 * s, 0.08 * s, 0.128 * s), hair, mat=SMOOTH)]
+    # A big head reads as a person from far away.
+    head = [part("Head", "sphere", (0, 0.425 * s, 0), (0.15 * s,) * 3, skin, mat=SMOOTH),
+            part("Hair", "sphere", (0, 0.455 * s, -0.012 * s), (0.16 * s, 0.1 * s, 0.16 * s), hair, mat=SMOOTH)]
     if long_hair:
-        head.append(part("Ponytail", "box", (0, 0.4 * s, -0.055 * s), (0.1 * s, 0.12 * s, 0.03 * s), hair))
+        head.append(part("Ponytail", "box", (0, 0.39 * s, -0.07 * s), (0.12 * s, 0.14 * s, 0.035 * s), hair))
     if cap:
-        head += [part("Cap", "sphere", (0, 0.475 * s, 0), (0.13 * s, 0.07 * s, 0.13 * s), cap, mat=SMOOTH),
-                 part("Peak", "box", (0, 0.468 * s, 0.07 * s), (0.1 * s, 0.01 * s, 0.07 * s), cap)]
+        head += [part("Cap", "sphere", (0, 0.47 * s, 0), (0.16 * s, 0.08 * s, 0.16 * s), cap, mat=SMOOTH),
+                 part("Peak", "box", (0, 0.462 * s, 0.085 * s), (0.12 * s, 0.012 * s, 0.08 * s), cap)]
     body = group("Body", torso + head + legs + arms)
     anim = walker_animator(["Body/LegL", "Body/ArmR"], ["Body/LegR", "Body/ArmL"], 0, height)
     return [body], anim
