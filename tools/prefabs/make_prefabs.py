@@ -249,6 +249,10 @@ def quadruped(length, height, coat, *, head_size=None, snout=None, ears="cone", 
                        (0.02 * length, body_h * 0.4, length * 0.16), spots)
                   for i, (sx, dy, dz) in enumerate(((-1, 0.1, 0.1), (1, -0.05, -0.12), (-1, -0.1, -0.2),
                                                     (1, 0.15, 0.15)))]
+        # and on the back, which is what the camera sees most of
+        trunk += [part(f"BackSpot{i}", "box", (dx * body_w, body_y + body_h * 0.51, dz * length),
+                       (body_w * 0.4, 0.02 * length, length * 0.18), spots)
+                  for i, (dx, dz) in enumerate(((-0.2, 0.12), (0.22, -0.1), (-0.05, -0.25)))]
     hz, hy = length * 0.42, body_y + body_h * 0.55 + head_lift
     head = [part("Head", "box", (0, hy, hz), (head_size * 0.9, head_size, head_size), coat)]
     if head_lift:
@@ -465,7 +469,8 @@ def catalogue():
     cat[1][4] = animal(1, 0.42, 0.3, coat="#F39A3D", ears="cone", tail_up=True, head_size=0.13,
                        spots="#C96E1E", legs_len=0.1)                                      # cat
     cat[1][5] = animal(1, 0.5, 0.36, dog=True, coat="#B07A4A", snout="#8A5A33", ears="flop",
-                       head_size=0.15, tail_up=True, legs_len=0.13)                       # dog
+                       head_size=0.15, tail_up=True, legs_len=0.13,
+                       extra=[part("Collar", "box", (0, 0.27, 0.16), (0.13, 0.03, 0.04), "#E53935")])  # dog
     bench = [part("Seat", "box", (0, 0.14, 0), (0.18, 0.03, 0.6), "#B5773A"),
              part("Back", "box", (0.08, 0.26, 0), (0.03, 0.14, 0.6), "#B5773A"),
              *[part(f"Leg{i}", "box", (0, 0.065, z), (0.16, 0.13, 0.03), "#3A3F47") for i, z in enumerate((-0.26, 0.26))],
