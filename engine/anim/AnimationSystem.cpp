@@ -36,11 +36,11 @@ AnimationSystem& AnimationSystem::Instance() {
     return *system;
 }
 
-void AnimationSystem::Pose(Scene& scene, float deltaTime) {
+void AnimationSystem::Pose(Scene& scene, float deltaTime, bool drawn) {
     posing_ = true;
     AdvanceAll(animators_, scene, deltaTime);
     AdvanceAll(chains_, scene, deltaTime);
-    AdvanceAll(skins_, scene, deltaTime);
+    if (drawn) AdvanceAll(skins_, scene, deltaTime);
     AdvanceAll(particles_, scene, deltaTime);
     posing_ = false;
     std::erase(animators_, nullptr);

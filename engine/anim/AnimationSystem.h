@@ -18,7 +18,9 @@ public:
     static AnimationSystem& Instance();
 
     // Poses everything of `scene` that is enabled and shown, by `deltaTime` seconds of game time.
-    void Pose(Scene& scene, float deltaTime);
+    // The tube skins are only looks: a frame that nobody draws (`drawn` false) skips them, and the
+    // next drawn frame rebuilds them from the posed chains.
+    void Pose(Scene& scene, float deltaTime, bool drawn = true);
 
     // Components register themselves when created and leave when destroyed.
     void Add(Animator* c) { animators_.push_back(c); }
