@@ -84,7 +84,7 @@ TEST_F(NewGame, MapBuysWorldTwoAndTravelsThroughLoading) {
     BootToMain();
     Buy(kAdd);
     CloseNewTentacleWindow();
-    SetGold(99999);
+    SetGold(59999999);  // world 2 costs 60M in the shipped table
     ASSERT_TRUE(game.Tap(kMapButton));
     game.RunSeconds(0.5);
     ASSERT_TRUE(IsOpen("MapWindow"));
@@ -94,12 +94,12 @@ TEST_F(NewGame, MapBuysWorldTwoAndTravelsThroughLoading) {
     EXPECT_FALSE(Shown(world1 + "btnUnlock"));
     EXPECT_FALSE(Shown(world2 + "imgYes"));
     ASSERT_TRUE(Shown(world2 + "btnUnlock"));
-    EXPECT_EQ(TextAt(world2 + "btnUnlock/txtMoney"), "100K");
+    EXPECT_EQ(TextAt(world2 + "btnUnlock/txtMoney"), "60M");
     EXPECT_FALSE(Interactable(world2 + "btnUnlock")) << "grey while not affordable";
     ASSERT_TRUE(game.Tap(world2 + "btnUnlock"));
     EXPECT_EQ(WorldMgr::Instance().currentWorldID(), 1) << "a disabled buy button does nothing";
 
-    SetGold(100000);
+    SetGold(60000000);
     EXPECT_TRUE(Interactable(world2 + "btnUnlock"));
     ASSERT_TRUE(game.Tap(world2 + "btnUnlock"));
     EXPECT_EQ(WorldMgr::Instance().currentWorldID(), 2);
