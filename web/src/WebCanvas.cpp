@@ -1,5 +1,6 @@
 #include "WebCanvas.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #include <GLES3/gl3.h>
 
@@ -10,6 +11,16 @@
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/ui/PointerInput.h"
 
+namespace {
+
+EM_JS(void, th_canvas_origin, (const char* selector, double* left, double* top), {
+    const box = document.querySelector(UTF8ToString(selector)).getBoundingClientRect();
+    HEAPF64[left >> 3] = box.left;
+    HEAPF64[top >> 3] = box.top;
+});
+
+}  // namespace
+
 using engine::PointerEvent;
 using engine::PointerInput;
 using engine::PointerPhase;
@@ -18,13 +29,15 @@ using engine::PointerPhase;
 static constexpr engine::Vec2 kNowhere{-1e6f, -1e6f};
 
 struct CanvasEvents {
-    static engine::Vec2 Pixels(const WebCanvas& canvas, long cssX, long cssY) {
-        return {static_cast<float>(cssX) * canvas.scale_, static_cast<float>(cssY) * canvas.scale_};
+    // From the page's viewport to drawing-buffer pixels from the canvas' top left.
+    static engine::Vec2 Pixels(const WebCanvas& canvas, long clientX, long clientY) {
+        return {static_cast<float>(static_cast<double>(clientX) - canvas.left_) * canvas.scale_,
+                static_cast<float>(static_cast<double>(clientY) - canvas.top_) * canvas.scale_};
     }
 
     static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* user) {
         auto& canvas = *static_cast<WebCanvas*>(user);
-        const engine::Vec2 at = Pixels(canvas, e->canvasX, e->canvasY);
+        const engine::Vec2 at = Pixels(canvas, e->clientX, e->clientY);
         switch (type) {
             case EMSCRIPTEN_EVENT_MOUSEDOWN:
                 if (e->button != 0 || canvas.touch_ >= 0) return EM_FALSE;
@@ -51,7 +64,7 @@ struct CanvasEvents {
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
-            const engine::Vec2 at = Pixels(canvas, t.canvasX, t.canvasY);
+            const engine::Vec2 at = Pixels(canvas, t.clientX, t.clientY);
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART && canvas.touch_ < 0 && !canvas.mouseDown_) {
                 canvas.touch_ = static_cast<int>(t.identifier);
                 PointerInput::Push({PointerPhase::Press, at});
@@ -119,6 +132,7 @@ void WebCanvas::Fit(engine::GlesRenderer& renderer) {
         engine::Log::Info("canvas {0}x{1} pixels ({2:.2f} per CSS pixel)", width, height, ratio);
     }
     scale_ = static_cast<float>(static_cast<double>(width) / cssWidth);
+    th_canvas_origin(selector_, &left_, &top_);
     engine::Screen::width = width;
     engine::Screen::height = height;
     renderer.SetTargetSize(width, height);

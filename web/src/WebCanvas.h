@@ -30,6 +30,7 @@ private:
     int context_;
     int width_ = 0, height_ = 0;  // drawing buffer
     float scale_ = 1;
+    double left_ = 0, top_ = 0;   // the canvas' top left in the page's viewport, CSS pixels
     int touch_ = -1;              // identifier of the finger that pressed; -1 when none is down
     bool mouseDown_ = false;
 

@@ -11,6 +11,10 @@ const types = {
 export function serve(root, port = 0) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
+    if (url.pathname === '/blank.html') {  // a page of the same origin without the game, for setting up its storage
+      response.writeHead(200, { 'Content-Type': types['.html'] }).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
     const file = path.join(root, path.normalize(decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname)));
     if (!file.startsWith(path.resolve(root) + path.sep)) { response.writeHead(403).end(); return; }
     fs.readFile(file, (error, body) => {
