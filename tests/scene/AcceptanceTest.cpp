@@ -67,10 +67,11 @@ TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
         totals.push_back(CountNodes(game.Scene()));
     }
     const auto mean = [](auto from, auto to) { return std::accumulate(from, to, 0.0) / static_cast<double>(to - from); };
-    const double first = mean(totals.begin(), totals.begin() + 5);
+    // The first visit to each world fills the pools with that world's templates: the comparison starts after.
+    const double first = mean(totals.begin() + 2, totals.begin() + 7);
     const double last = mean(totals.end() - 5, totals.end());
-    // The least-squares slope per entry after the first visit to each world (the pools fill then): a
-    // hole and tentacles kept on every entry would add hundreds.
+    // The least-squares slope per entry after that: a hole and tentacles kept on every entry would add
+    // hundreds.
     const std::vector<int> warm(totals.begin() + 2, totals.end());
     const double n = static_cast<double>(warm.size()), xMean = (n - 1) / 2, yMean = mean(warm.begin(), warm.end());
     double num = 0, den = 0;
@@ -79,8 +80,9 @@ TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
         den += (static_cast<double>(i) - xMean) * (static_cast<double>(i) - xMean);
     }
     const double slope = num / den;
-    std::printf("nodes (live + pooled): first five entries %.0f, last five %.0f, trend %.1f per entry\n", first, last,
-                slope);
+    std::printf("nodes (live + pooled): five entries after the first visits %.0f, last five %.0f, "
+                "trend %.1f per entry\n",
+                first, last, slope);
     EXPECT_LE(last, first * 1.25);  // the populations are random: a fifth either way is noise
     EXPECT_LT(slope, 10.0);
 }
