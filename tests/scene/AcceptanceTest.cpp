@@ -66,7 +66,9 @@ TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
         game.RunSeconds(20);
         totals.push_back(CountNodes(game.Scene()));
     }
-    const auto mean = [](auto from, auto to) { return std::accumulate(from, to, 0.0) / static_cast<double>(to - from); };
+    const auto mean = [](auto from, auto to) {
+        return std::accumulate(from, to, 0.0) / static_cast<double>(to - from);
+    };
     // The first visit to each world fills the pools with that world's templates: the comparison starts after.
     const double first = mean(totals.begin() + 2, totals.begin() + 7);
     const double last = mean(totals.end() - 5, totals.end());

@@ -75,7 +75,8 @@ TEST_F(SceneTest, TheCatchEffectIsNeverSmallerThanOne) {
 TEST_F(SceneTest, AMovingHoleCutsTheGroundAgainWhereverItGoes) {
     engine::Node* root = session_->Scene().CreateNode("Mover");
     engine::Node* holeNode = root->CreateChild("HolePolygon");
-    holeNode->AddComponent<engine::PolygonCollider2D>()->SetPath(0, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+    holeNode->AddComponent<engine::PolygonCollider2D>()->SetPath(
+        0, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
     engine::Node* ground = root->CreateChild("Ground");
     ground->AddComponent<engine::PolygonCollider2D>()->SetPath(0, {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}});
     auto* collider = root->CreateChild("Mesh")->AddComponent<engine::MeshCollider>();
