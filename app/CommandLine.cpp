@@ -17,7 +17,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("--every", options.every, "Seconds of game time between the series' PNGs")->check(CLI::PositiveNumber);
     app.add_option("--save", options.save, "Save file to use instead of the user's data folder");
     app.add_option("--seed", options.seed, "Seed of the random generator");
-    app.add_flag("--new-game", options.newGame, "Keep the old save aside and start a new game");
+    app.add_flag("--new-game", options.newGame, "Keep the old save aside (the three newest are kept) and start a new game");
     app.add_flag("--report", options.report, "Print a JSON report of the game state at the end");
     app.add_option("--data", options.data, "Data folder to load the game from")->check(CLI::ExistingDirectory);
     app.add_option("--ad-seconds", options.adSeconds, "Length of an advertisement, seconds (0 headless, 5 in the window)")->check(CLI::NonNegativeNumber);

@@ -29,7 +29,7 @@ GameSession::GameSession(SessionSetup setup) {
     RegisterComponentTypes();
     engine::Store::Use(std::move(setup.store));
     engine::Scene::SetActive(&scene_);
-    scene_.CreateNode("Launch")->AddComponent<Launch>();  // the first root: its update runs first
+    launch_ = scene_.CreateNode("Launch")->AddComponent<Launch>();  // the first root: its update runs first
     UIRootTwoD::Create(scene_);                          // before Launch starts and opens a window
     // The publisher's bundle starts on its own, beside the game's start-up.
     analyticsFile_ = setup.analyticsFile;
@@ -49,7 +49,8 @@ GameSession::~GameSession() {
     engine::Scene::SetActive(nullptr);
 }
 
-nlohmann::json GameSession::Report() const {
+nlohmann::json GameSession::Report() {
+    if (!launch_->isInit) launch_->InitClient();
     nlohmann::json report = ReportModel();
     report["frames"] = engine::Time::frameCount;
     report["seconds"] = engine::Time::time;

@@ -37,11 +37,14 @@ public:
     // What the last drawn frame cost; the report shows it as "render" once a frame was drawn.
     void NoteRenderStats(const engine::FrameStats& stats) { renderStats_ = stats; }
 
-    // A JSON snapshot of the game: the frame clock, the screen state and the model.
-    nlohmann::json Report() const;
+    // A JSON snapshot of the game: the frame clock, the screen state and the model. Before the first
+    // frame it starts the model first (the start-up of the first frame then finds it started), so
+    // the report shows what the save holds.
+    nlohmann::json Report();
 
 private:
     engine::Scene scene_;
+    class Launch* launch_ = nullptr;
     engine::FrameDriver driver_{scene_};
     std::optional<engine::FrameStats> renderStats_;
     std::filesystem::path analyticsFile_;

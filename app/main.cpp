@@ -1,5 +1,6 @@
 // The program: reads the command line, picks the save, data and seed, boots one game session and
 // runs it (in a window, headless at a fixed step, or offscreen for screenshots) and prints the report.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,23 +12,18 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
+#include "app/QuitSignals.h"
 #include "app/Screenshots.h"
 #include "app/StartClock.h"
 #include "app/Windowed.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Loops.h"
+#include "engine/store/SaveLock.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-void OnInterrupt(int) { interrupted = 1; }
-
-std::unique_ptr<engine::KeyValueStore> OpenSave(const std::filesystem::path& file, bool newGame) {
-    if (newGame) engine::Store::SetAside(file);
-    return engine::Store::OpenFile(file);
-}
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -50,12 +46,29 @@ bool CheckPlatform(const CommandLine& options) {
 bool Run(GameSession& session, const CommandLine& options) {
     if (Offscreen(options)) return RunScreenshots(session, options.screenshots, options.seconds);
     if (options.headless) {
-        engine::RunHeadless([&](float step) { session.StepFrame(step); }, options.seconds.value_or(60.0));
+        // As fast as the machine allows, and a quit signal ends it between two frames.
+        const double seconds = options.seconds.value_or(60.0);
+        const auto frames = static_cast<long long>(std::ceil(seconds / engine::kFixedStep - 1e-9));
+        for (long long i = 0; i < frames && !QuitSignal(); ++i) session.StepFrame(engine::kFixedStep);
         return true;
     }
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    return RunWindowed(session, options.seconds, [] { return interrupted != 0; });
+    return RunWindowed(session, options.seconds, [] { return QuitSignal() != 0; });
+}
+
+// Only the copy of the game that holds the save writes the log beside it: a second copy would
+// rotate away, or write into, the log of the one that is playing.
+void OpenLog(const std::filesystem::path& saveFile, const engine::SaveLock& lock) {
+    if (lock.Held()) {
+        engine::Log::OpenFile(saveFile.parent_path() / "game.log");
+    } else {
+        engine::Log::Warning("The save {0} is not this run's ({1}); this run logs to the console only",
+                             saveFile.string(), lock.Problem());
+    }
+}
+
+void LogQuitSignal() {
+    if (const int signal = QuitSignal())
+        engine::Log::Info("Quitting on {0}, as on a normal quit", signal == SIGINT ? "SIGINT" : "SIGTERM");
 }
 
 }  // namespace
@@ -65,21 +78,28 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     CommandLine options = *parsed.options;
     AddShotSeries(options);
+    CatchQuitSignals();
 
     const std::filesystem::path saveFile = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
-    engine::Log::OpenFile(saveFile.parent_path() / "game.log");
+    engine::SaveLock lock = engine::SaveLock::Take(saveFile);  // before the save or its log is touched
+    OpenLog(saveFile, lock);
     if (!CheckPlatform(options)) return 2;
 
     SessionSetup setup;
     setup.dataRoot = options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data);
-    setup.store = OpenSave(saveFile, options.newGame);
+    setup.store = engine::Store::OpenFile(saveFile, std::move(lock), options.newGame);
     setup.seed = options.seed.value_or(std::random_device{}());
     setup.adSeconds = static_cast<float>(options.adSeconds.value_or(options.headless ? 0.0 : 5.0));
     // The analytics file goes with the save: a run that cannot write the save leaves it alone too.
     if (dynamic_cast<engine::SqliteStore*>(setup.store.get()))
         setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
-    GameSession session(std::move(setup));
-    const bool ran = Run(session, options);
-    if (options.report) std::puts(session.Report().dump(2).c_str());
+    bool ran = true;
+    {
+        GameSession session(std::move(setup));
+        ran = Run(session, options);
+        LogQuitSignal();
+        if (options.report) std::puts(session.Report().dump(2).c_str());
+    }
+    engine::Log::Info("The game ended after {0} frames; the save is closed", engine::Time::frameCount);
     return ran ? 0 : 1;
 }

@@ -3,8 +3,10 @@
 // The upgrade table is a small in-memory one so that Expand has a price at every level.
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <vector>
 
+#include "engine/store/Store.h"
 #include "model/UpgradeInfo.h"
 #include "model/UpgradeMgr.h"
 #include "refdata/RefUpgrade.h"
@@ -28,8 +30,12 @@ std::vector<RefUpgrade>& ExpandRows() {
 void PriceAllLevels(benchmark::State& state, bool warm) {
     for (const RefUpgrade& row : ExpandRows()) UpgradeMgr::refUpDic[row.Level] = &row;
     const auto type = static_cast<UpgradeType>(state.range(0));
+    engine::Store::Use(nullptr);  // a fresh store: no level left by the run before
     UpgradeInfo info(2);
-    UpgradeItemInfo& item = info.GetUpgradeItem(type);
+    // One item per level, levelled up front: SetLevel writes the store, which is no part of the price.
+    std::deque<UpgradeItemInfo> items;
+    for (int level = 1; level <= kLevels; ++level) items.emplace_back(type, &info);
+    for (int level = 1; level <= kLevels; ++level) items[level - 1].SetLevel(level);
     for (auto _ : state) {
         if (!warm) {
             state.PauseTiming();
@@ -37,10 +43,7 @@ void PriceAllLevels(benchmark::State& state, bool warm) {
             UpgradeMgr::costPowerAddDic.clear();
             state.ResumeTiming();
         }
-        for (int level = 1; level <= kLevels; ++level) {
-            item.SetLevel(level);
-            benchmark::DoNotOptimize(item.GetCost());
-        }
+        for (const UpgradeItemInfo& item : items) benchmark::DoNotOptimize(item.GetCost());
     }
     state.SetItemsProcessed(state.iterations() * kLevels);
     state.SetLabel(std::string(UpgradeTypeName(type)));

@@ -5,11 +5,11 @@
 
 namespace {
 
-const Args& BoolArgs(bool value) {
-    static const Args on{Arg{true}};
-    static const Args off{Arg{false}};
-    return value ? on : off;
-}
+// Built with the program, not on first use: the first use comes in a steady frame (the offer at 120 s).
+const Args kOn{Arg{true}};
+const Args kOff{Arg{false}};
+
+const Args& BoolArgs(bool value) { return value ? kOn : kOff; }
 
 }  // namespace
 

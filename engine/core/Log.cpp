@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace engine {
@@ -14,7 +14,7 @@ std::shared_ptr<spdlog::logger>& Logger() {
         auto l = std::make_shared<spdlog::logger>("game", console);
         l->set_pattern("[%H:%M:%S.%e] [%l] %v");
         l->set_level(spdlog::level::info);
-        l->flush_on(spdlog::level::warn);
+        l->flush_on(spdlog::level::info);  // lines are rare; a killed run keeps its last ones
         return l;
     }();
     return logger;
@@ -33,7 +33,9 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 void Log::OpenFile(const std::filesystem::path& file) {
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
+        // Rotating on open keeps the runs before this one: the run that went wrong is rarely the last.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), kMaxFileBytes,
+                                                                            kKeptFiles, true);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         Logger()->sinks().push_back(std::move(sink));
     } catch (const spdlog::spdlog_ex& e) {

@@ -16,9 +16,14 @@ enum class LogLevel { Info, Warning, Error };
 
 class Log {
 public:
-    // Adds a file sink next to the console. Call once at start-up; a file that cannot be opened is
-    // reported and the console keeps working.
+    // Adds a file sink next to the console, after moving the earlier runs' files up by one
+    // ("game.log" becomes "game.1.log", ...; kKeptFiles of them are kept, each of at most
+    // kMaxFileBytes, and a run that writes more starts the next one). Call once at start-up, only
+    // in the copy of the game that owns the folder; a file that cannot be opened is reported and
+    // the console keeps working.
     static void OpenFile(const std::filesystem::path& file);
+    static constexpr std::size_t kMaxFileBytes = 2 * 1024 * 1024;
+    static constexpr std::size_t kKeptFiles = 4;
     static void SetConsoleEnabled(bool enabled);
 
     template <class... A>

@@ -173,10 +173,15 @@ fs::path FrameJournal::PathFor(const fs::path& save) { return fs::path(save.stri
 FrameJournal::Replay FrameJournal::Read(const fs::path& file, std::uint32_t generation, KeyValueStore& into) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadBytes(bytes, generation, into);
+}
+
+FrameJournal::Replay FrameJournal::ReadBytes(std::string_view bytes, std::uint32_t generation,
+                                             KeyValueStore& into) {
     Replay replay;
     std::vector<Entry> entries;
     replay.fileBytes = bytes.size();
-    std::string_view rest(bytes);
+    std::string_view rest = bytes;
     while (!rest.empty()) {
         const Verdict verdict = CheckRecord(rest, generation, entries, replay.problem);
         if (verdict != Verdict::Good) {
@@ -192,7 +197,7 @@ FrameJournal::Replay FrameJournal::Read(const fs::path& file, std::uint32_t gene
     return replay;
 }
 
-void FrameJournal::ReportIgnoredTail(const fs::path& file, const Replay& replay) {
+void FrameJournal::ReportIgnoredTail(const fs::path& file, const Replay& replay, const fs::path& keptAs) {
     if (replay.problem.empty()) return;
     if (replay.torn) {
         Log::Info("Save journal {0}: the frame under way when the game stopped was cut short; kept the {1} "
@@ -200,8 +205,15 @@ void FrameJournal::ReportIgnoredTail(const fs::path& file, const Replay& replay)
                   file.string(), replay.records);
         return;
     }
-    Log::Warning("Save journal {0}: {1} at byte {2}; kept the {3} frames before it and dropped the rest",
-                 file.string(), replay.problem, replay.goodBytes, replay.records);
+    if (!keptAs.empty()) {
+        Log::Warning("Save journal {0}: {1} at byte {2} of {3}; kept the {4} frames before it and the "
+                     "damaged journal as {5}",
+                     file.string(), replay.problem, replay.goodBytes, replay.fileBytes, replay.records,
+                     keptAs.string());
+        return;
+    }
+    Log::Warning("Save journal {0}: {1} at byte {2} of {3}; kept the {4} frames before it and dropped the rest",
+                 file.string(), replay.problem, replay.goodBytes, replay.fileBytes, replay.records);
 }
 
 FrameJournal::~FrameJournal() { Close(); }

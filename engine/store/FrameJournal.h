@@ -27,6 +27,7 @@ public:
         int records = 0;
         bool torn = false;    // the last record is cut short: a process killed while appending it
         std::string problem;  // empty when every byte belonged to a good record
+        bool Damaged() const { return !problem.empty() && !torn; }
     };
 
     static std::filesystem::path PathFor(const std::filesystem::path& save);  // "<save>.frames"
@@ -35,9 +36,12 @@ public:
     // first torn or damaged record (what follows it may depend on what it held) and, silently, at the
     // first record of an earlier generation, which the save file already holds.
     static Replay Read(const std::filesystem::path& file, std::uint32_t generation, KeyValueStore& into);
+    static Replay ReadBytes(std::string_view bytes, std::uint32_t generation, KeyValueStore& into);
     // The one log line of a replay that stopped early: info for a torn last record (the frame under
-    // way when the game was killed), a warning for damage.
-    static void ReportIgnoredTail(const std::filesystem::path& file, const Replay& replay);
+    // way when the game was killed), a warning for damage, naming `keptAs` when the damaged journal
+    // was set aside there.
+    static void ReportIgnoredTail(const std::filesystem::path& file, const Replay& replay,
+                                  const std::filesystem::path& keptAs = {});
 
     FrameJournal() = default;
     ~FrameJournal();  // closes; the file stays

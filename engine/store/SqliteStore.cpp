@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -129,12 +130,6 @@ Opened TryOpen(const fs::path& file) {
     return {db, Fault::None, {}, fresh};
 }
 
-void CreateFolder(const fs::path& file) {
-    if (!file.has_parent_path()) return;
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);  // a failure shows up as an unwritable folder
-}
-
 // SQLite reads a null pointer as SQL NULL, even with a length of 0.
 const char* TextOf(std::string_view text) { return text.data() ? text.data() : ""; }
 
@@ -165,12 +160,16 @@ constexpr std::size_t kExpectedChanges = 64;  // per frame and per fold, reserve
 
 void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
-    CreateFolder(file);
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock lock) {
+    if (!lock.Held()) {
+        Log::Error("Save file {0} cannot be written ({1}); this run keeps its progress in memory only",
+                   file.string(), lock.Problem());
+        return nullptr;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         Opened opened = TryOpen(file);
         if (opened.fault == Fault::None) {
-            std::unique_ptr<SqliteStore> store(new SqliteStore(opened.db, file));
+            std::unique_ptr<SqliteStore> store(new SqliteStore(opened.db, file, std::move(lock)));
             if (store->Prepare() && store->Load()) {
                 store->OpenJournal(opened.fresh);
                 return store;
@@ -198,7 +197,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
     return nullptr;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)), foldAtBytes_(kFoldBytes) {
+SqliteStore::SqliteStore(sqlite3* db, fs::path file, SaveLock lock)
+    : lock_(std::move(lock)), db_(db), file_(std::move(file)), foldAtBytes_(kFoldBytes) {
     frame_.reserve(kExpectedChanges);
     fold_.reserve(kExpectedChanges);
 }
@@ -285,7 +285,18 @@ void SqliteStore::OpenJournal(bool freshSave) {
         }
     }
     const FrameJournal::Replay replay = FrameJournal::Read(path, generation_, *this);
-    FrameJournal::ReportIgnoredTail(path, replay);
+    fs::path keptAs;
+    if (replay.Damaged()) {
+        // What follows the damage may still be recovered by hand, so a copy is kept before it is cut
+        // off; the journal itself keeps its good frames until they are folded.
+        std::string problem;
+        if (const auto aside = savefiles::CopyAside(path, "damaged", problem)) {
+            keptAs = *aside;
+        } else {
+            Log::Error("Save journal {0} cannot be copied aside ({1})", path.string(), problem);
+        }
+    }
+    FrameJournal::ReportIgnoredTail(path, replay, keptAs);
     std::string problem;
     if (!journal_.Open(path, replay.goodBytes, problem)) {
         Log::Error("Save journal {0} cannot be opened ({1}); every frame goes straight into the save file",
@@ -445,8 +456,9 @@ bool SqliteStore::WriteFold() {
     for (const auto it : fold_)
         if (!WriteEntry(it->first, it->second.value)) return false;
     // The generation moves with the data it covers, in the same transaction.
-    const std::string setGeneration = fmt::format("PRAGMA user_version = {0}", generation_ + 1);
-    if (const int code = Exec(db_, setGeneration.c_str()); code != SQLITE_OK) {
+    std::array<char, 48> setGeneration{};  // a fold comes in a steady frame: no allocation
+    fmt::format_to_n(setGeneration.data(), setGeneration.size() - 1, "PRAGMA user_version = {0}", generation_ + 1);
+    if (const int code = Exec(db_, setGeneration.data()); code != SQLITE_OK) {
         Report("marking the save's generation", code);
         return false;
     }

@@ -17,6 +17,7 @@
 
 #include "engine/store/FrameJournal.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,8 +28,12 @@ class SqliteStore final : public KeyValueStore {
 public:
     // Opens `file`, creating it (and its folder) when missing. A file that is not a database, is
     // damaged or cannot be read is logged, set aside as "<name>.damaged-<time>" and replaced by a
-    // fresh one. nullptr (logged) when the file or its folder cannot be written.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
+    // fresh one. nullptr (logged) when the file or its folder cannot be written, or when `lock` is
+    // not held (another copy of the game has the save). The store keeps the lock until it closes.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, SaveLock lock);
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file) {
+        return Open(file, SaveLock::Take(file));
+    }
     ~SqliteStore() override;  // commits, folds the journals back into the file, then closes
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -64,7 +69,7 @@ private:
     };
     using Entries = std::map<std::string, Entry, std::less<>>;
 
-    SqliteStore(sqlite3* db, std::filesystem::path file);
+    SqliteStore(sqlite3* db, std::filesystem::path file, SaveLock lock);
     bool Prepare();
     Statement PrepareOne(const char* sql) const;
     bool Load();
@@ -84,6 +89,7 @@ private:
     void Report(const char* action, int code) const;
     void ReportJournal(const char* problem);
 
+    SaveLock lock_;  // first member, so it is released after everything else
     sqlite3* db_;
     std::filesystem::path file_;
     Statement upsert_, delete_, deleteAll_, begin_, commit_, rollback_;

@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/store/FrameJournal.h"
@@ -22,23 +22,6 @@ namespace {
 std::unique_ptr<KeyValueStore>& Slot() {
     static std::unique_ptr<KeyValueStore> current = std::make_unique<MemoryStore>();
     return current;
-}
-
-// "file:" URI of a path: every byte outside the unreserved set is percent-encoded.
-std::string FileUri(const fs::path& file) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const unsigned char c : fs::absolute(file).string()) {
-        const bool plain = std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 0xf];
-        }
-    }
-    return uri + "?immutable=1";
 }
 
 void CopyRow(sqlite3_stmt* row, MemoryStore& into) {
@@ -63,38 +46,119 @@ void CopyRow(sqlite3_stmt* row, MemoryStore& into) {
     }
 }
 
-// The frames journalled since the last fold, on top of the file's rows; the journal is only read.
-void ReplayFrames(sqlite3* db, const fs::path& file, MemoryStore& into) {
-    sqlite3_stmt* version = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
-        sqlite3_step(version) == SQLITE_ROW) {
-        const auto generation = static_cast<std::uint32_t>(sqlite3_column_int64(version, 0));
-        const fs::path journal = FrameJournal::PathFor(file);
-        FrameJournal::ReportIgnoredTail(journal, FrameJournal::Read(journal, generation, into));
+// A private folder under the system's temp folder, removed with its content.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path(error_) / "save-copy-XXXXXX").string();
+        if (!error_ && ::mkdtemp(pattern.data())) path_ = pattern;
     }
-    sqlite3_finalize(version);
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    std::error_code error_;
+    fs::path path_;
+};
+
+// Size and change time: SQLite rewrites the file when it moves its own journal into it.
+std::optional<std::pair<std::uintmax_t, fs::file_time_type>> Version(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    const auto time = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return std::pair(size, time);
 }
 
-// Reads what it can of a save that cannot be written; immutable, so nothing is created beside it.
-// SQLite's own journal is not seen when it was never folded back into the file (immutable).
-std::unique_ptr<MemoryStore> ReadSnapshot(const fs::path& file) {
+// Copies `from` to `to` when it exists; false with `problem` set when it exists and cannot be copied.
+bool CopyIfPresent(const fs::path& from, const fs::path& to, std::string& problem) {
+    std::error_code ec;
+    if (!fs::exists(from, ec)) return true;
+    if (fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) return true;
+    problem = from.string() + ": " + ec.message();
+    return false;
+}
+
+// The save's files as they are on disk, copied into `into`: the frame journal first, then the file and
+// SQLite's journal, again while the file changed meanwhile. Frames in the journal copy that a fold
+// made after it already sit in the file's copy, and are skipped by their generation.
+bool CopySave(const fs::path& file, const fs::path& into, std::string& problem) {
+    const fs::path copy = into / "save.db";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", ".frames"}) fs::remove(copy.string() + suffix, ec);
+        const auto before = Version(file);
+        if (!CopyIfPresent(FrameJournal::PathFor(file), FrameJournal::PathFor(copy), problem) ||
+            !CopyIfPresent(file, copy, problem) ||
+            !CopyIfPresent(file.string() + "-wal", copy.string() + "-wal", problem)) {
+            return false;
+        }
+        if (Version(file) == before) return true;
+    }
+    problem = "it kept changing while it was read";
+    return false;
+}
+
+// Reads the copy of a save: its rows, then the frames journalled since its last fold.
+bool ReadCopy(const fs::path& copy, const fs::path& journalName, MemoryStore& into, std::string& problem) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* version = nullptr;
+    bool read = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &rows, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
+                sqlite3_step(version) == SQLITE_ROW;
+    if (read) {
+        int code = SQLITE_ROW;
+        while ((code = sqlite3_step(rows)) == SQLITE_ROW) CopyRow(rows, into);
+        read = code == SQLITE_DONE;
+    }
+    if (read) {
+        const auto generation = static_cast<std::uint32_t>(sqlite3_column_int64(version, 0));
+        FrameJournal::ReportIgnoredTail(journalName,
+                                        FrameJournal::Read(FrameJournal::PathFor(copy), generation, into));
+    } else {
+        problem = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(version);
+    sqlite3_finalize(rows);
+    sqlite3_close_v2(db);
+    return read;
+}
+
+// What the save holds on disk, for a run that must not write it.
+std::unique_ptr<MemoryStore> ReadMemoryCopy(const fs::path& file) {
     auto snapshot = std::make_unique<MemoryStore>();
     std::error_code ec;
     if (!fs::exists(file, ec)) return snapshot;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* rows = nullptr;
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    if (sqlite3_open_v2(FileUri(file).c_str(), &db, flags, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &rows, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(rows) == SQLITE_ROW) CopyRow(rows, *snapshot);
-        ReplayFrames(db, file, *snapshot);
-    } else {
+    const ScratchFolder scratch;
+    std::string problem = "no temporary folder";
+    if (scratch.Path().empty() || !CopySave(file, scratch.Path(), problem) ||
+        !ReadCopy(scratch.Path() / "save.db", FrameJournal::PathFor(file), *snapshot, problem)) {
         Log::Warning("Save file {0} cannot be read either ({1}); this run starts from a fresh game",
-                     file.string(), sqlite3_errmsg(db));
+                     file.string(), problem);
+        snapshot->DeleteAll();
     }
-    sqlite3_finalize(rows);
-    sqlite3_close_v2(db);
     return snapshot;
+}
+
+// Keeps the newest set-asides of a new game, so starting over often does not fill the disk.
+void KeepNewestBackups(const fs::path& file) {
+    const auto kept = savefiles::ListAside(file, "old");
+    for (std::size_t i = 0; i + Store::kNewGameBackups < kept.size(); ++i) {
+        std::string problem;
+        if (savefiles::RemoveAside(kept[i], problem)) {
+            Log::Info("Removed the oldest kept save {0}", kept[i].string());
+        } else {
+            Log::Warning("Cannot remove the old save {0} ({1})", kept[i].string(), problem);
+        }
+    }
 }
 
 }  // namespace
@@ -105,9 +169,17 @@ void Store::Use(std::unique_ptr<KeyValueStore> store) {
 
 KeyValueStore& Store::Current() { return *Slot(); }
 
-std::unique_ptr<KeyValueStore> Store::OpenFile(const fs::path& file) {
-    if (auto store = SqliteStore::Open(file)) return store;
-    return ReadSnapshot(file);
+std::unique_ptr<KeyValueStore> Store::OpenFile(const fs::path& file, SaveLock lock, bool newGame) {
+    if (newGame && lock.Held()) {
+        if (SetAside(file)) KeepNewestBackups(file);
+    } else if (newGame) {
+        Log::Warning("A new game was asked for, but the save {0} is not this run's to set aside ({1}); "
+                     "the new game is played in memory only",
+                     file.string(), lock.Problem());
+        return std::make_unique<MemoryStore>();
+    }
+    if (auto store = SqliteStore::Open(file, std::move(lock))) return store;
+    return ReadMemoryCopy(file);
 }
 
 fs::path Store::DefaultPath(std::string_view gameName) {

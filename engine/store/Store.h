@@ -1,5 +1,5 @@
 // Store: the process-wide current KeyValueStore and the save file's place on disk. The app picks the
-// store at start-up (Use(OpenFile(path))); until then it is an empty MemoryStore. The frame driver calls
+// store at start-up (Use(OpenFile(path, lock))); until then it is an empty MemoryStore. The frame driver calls
 // EndFrame() as the last step of every frame. Main thread only.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveLock.h"
 
 namespace engine {
 
@@ -20,9 +21,17 @@ public:
     static KeyValueStore& Current();
     static void EndFrame() { Current().Commit(); }
 
-    // A SqliteStore on `file`; when the file cannot be written, a MemoryStore holding whatever of it
-    // can still be read, so the run starts from the player's progress without touching the file.
-    static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file);
+    // A SqliteStore on `file` under `lock`; when the file cannot be written or another copy of the
+    // game holds the lock, a MemoryStore with what the save holds on disk (the file, SQLite's journal
+    // and the frame journal), read without writing a byte beside the save. `newGame` first sets the
+    // save aside as "<name>.old-<time>", keeping the kNewGameBackups newest of those; a copy without
+    // the lock leaves the save alone and plays the new game in memory.
+    static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file, SaveLock lock,
+                                                   bool newGame = false);
+    static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file) {
+        return OpenFile(file, SaveLock::Take(file));
+    }
+    static constexpr int kNewGameBackups = 3;
 
     // $XDG_DATA_HOME/<game>/save.db, else ~/.local/share/<game>/save.db; the folder is created.
     static std::filesystem::path DefaultPath(std::string_view gameName);

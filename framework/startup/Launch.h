@@ -16,6 +16,8 @@ public:
 
 protected:
     void OnCreate() override;  // replaces the duplicate check of SingletonComponent
-    void OnStart() override { InitClient(); }
+    void OnStart() override {
+        if (!isInit) InitClient();  // a report before the first frame may have started it
+    }
     void OnUpdate() override;
 };

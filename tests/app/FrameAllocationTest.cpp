@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/store/FrameJournal.h"
 #include "engine/store/Store.h"
+#include "model/ADTimeMgr.h"
 #include "model/CurrencyMgr.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/GameHarness.h"
@@ -32,6 +34,27 @@ TEST(FrameAllocationTest, CreditingACatchEveryFrameOnTheSaveFileAllocatesNothing
         game.Step();
     }
     EXPECT_EQ(testalloc::Count() - before, 0u);
+}
+
+// Two minutes and more of play on the save file: the ad-unlock offer comes round at 120 s, and gold
+// credited every frame makes the journal fold into SQLite several times (every 1800 frames).
+TEST(FrameAllocationTest, PlayPastTheAdUnlockOfferAndSeveralFoldsAllocatesNothing) {
+    TempDir folder;
+    GameHarness game(1, engine::Store::OpenFile(folder / "save.db"));
+    game.RunSeconds(2);
+    CurrencyMgr& currency = CurrencyMgr::Instance();
+    currency.AddCash(1e15 / 3);
+    game.Step();
+    const std::size_t before = testalloc::Count();
+    for (int frame = 0; frame < 130 * 60; ++frame) {
+        currency.AddCash(12345.678);
+        game.Step();
+    }
+    EXPECT_EQ(testalloc::Count() - before, 0u);
+    EXPECT_TRUE(ADTimeMgr::Instance().isShowADUnlock) << "the offer never came round";
+    // Without a fold the journal would hold all 7800 frames, several hundred kilobytes.
+    EXPECT_LT(std::filesystem::file_size(engine::FrameJournal::PathFor(folder / "save.db")), 100'000u)
+        << "the journal never folded";
 }
 
 }  // namespace

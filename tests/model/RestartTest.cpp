@@ -1,9 +1,10 @@
 // A restart: one process plays on a save file and stops in the middle of a merge (after the frame in
-// which Merge ran, before the views raised the kept tentacle); a second process, this same test
-// program run again on the same file, boots the model and must find every slot level, upgrade level
-// and price, the balance and the current world as the first process had them once the merge ended.
-// The second run is the test ReadBackAfterRestart, which skips itself unless the first passes it the
-// file and the expected state through the environment.
+// which Merge ran, before the views raised the kept tentacle), by closing the save or by dying with
+// the frames in the journal; a second process, this same test program run again on the same file,
+// boots the model and must find every slot level, upgrade level and price, the balance and the
+// current world as the first process had them once the merge ended. The second run is the test
+// ReadBackAfterRestart, which skips itself unless the first passes it the file through the
+// environment; it writes what it read to a file the first compares.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/store/FrameJournal.h"
 #include "framework/tools/NumberText.h"
 #include "model/UpgradeInfo.h"
 #include "tests/model/EconomyFixture.h"
@@ -22,9 +24,11 @@
 namespace {
 
 constexpr const char* kStoreVar = "ECONOMY_RESTART_STORE";
-constexpr const char* kExpectVar = "ECONOMY_RESTART_EXPECT";
+constexpr const char* kReportVar = "ECONOMY_RESTART_REPORT";
 
-using EconomyRestart = EconomyFixture;
+struct EconomyRestart : EconomyFixture {
+    using EconomyFixture::Floor;
+};
 
 // The persistent state as the player sees it. Gains are those of the current world: only its slots
 // take up their Income level at start-up.
@@ -54,10 +58,11 @@ void Buy(UpgradeType type, int times = 1) {
     }
 }
 
-// Runs this program again with only ReadBackAfterRestart; its exit status.
-int RunSecondProcess(const std::filesystem::path& file, const std::string& expected) {
+// Runs this program again with only ReadBackAfterRestart on `file`; what it read, or why it read nothing.
+std::string RunSecondProcess(const std::filesystem::path& file) {
+    const std::filesystem::path report = file.string() + ".report";
     setenv(kStoreVar, file.c_str(), 1);
-    setenv(kExpectVar, expected.c_str(), 1);
+    setenv(kReportVar, report.c_str(), 1);
     const pid_t child = fork();
     if (child == 0) {
         execl("/proc/self/exe", "test_model", "--gtest_filter=EconomyRestart.ReadBackAfterRestart",
@@ -65,17 +70,15 @@ int RunSecondProcess(const std::filesystem::path& file, const std::string& expec
         _exit(127);
     }
     unsetenv(kStoreVar);
-    unsetenv(kExpectVar);
+    unsetenv(kReportVar);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return "(the second process did not run)";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the second process failed: " + std::to_string(status) + ")";
+    return ReadBytes(report);
 }
 
-TEST_F(EconomyRestart, StoppedMidMergeRestartsWithEveryLevelPriceAndWorld) {
-    const TempDir folder;
-    const std::filesystem::path file = folder / "save.db";
-    engine::Store::Use(engine::Store::OpenFile(file));
-    Boot();
+// Plays into the middle of a merge on the current store; the frame in which Merge ran has ended.
+void PlayIntoAMerge() {
     CurrencyMgr::Instance().SetGold(1e6);
     Buy(UpgradeType::Add, 4);
     Buy(UpgradeType::Income);
@@ -84,23 +87,61 @@ TEST_F(EconomyRestart, StoppedMidMergeRestartsWithEveryLevelPriceAndWorld) {
     WorldMgr::Instance().ChangeWorld(2);
     Buy(UpgradeType::Add, 3);
     Buy(UpgradeType::Merge);  // world 2: slots 1..3 at level 1 become one level 2
-    ASSERT_EQ(Floor(1, 2).Level(), 1);
-    engine::Store::Use(nullptr);  // the end of this frame: what a killed process leaves on disk
+    engine::Store::EndFrame();
+}
 
-    Floor(1, 2).MergeSuccess();  // what the views would have done, into a throwaway store
-    const std::string expected = Snapshot();
+// What the player has once the views finish the merge; with the save already closed or dead, it
+// changes nothing on disk.
+std::string StateOnceTheMergeEnded() {
+    EconomyRestart::Floor(1, 2).MergeSuccess();
+    return Snapshot();
+}
+
+TEST_F(EconomyRestart, StoppedMidMergeRestartsWithEveryLevelPriceAndWorld) {
+    const TempDir folder;
+    const std::filesystem::path file = folder / "save.db";
+    engine::Store::Use(engine::Store::OpenFile(file));
+    Boot();
+    PlayIntoAMerge();
+    ASSERT_EQ(Floor(1, 2).Level(), 1);
+    engine::Store::Use(nullptr);
+    const std::string expected = StateOnceTheMergeEnded();
     ASSERT_NE(expected.find("world 2 step"), std::string::npos);
 
-    EXPECT_EQ(RunSecondProcess(file, expected), 0) << "expected after the restart:\n" << expected;
+    EXPECT_EQ(RunSecondProcess(file), expected);
+}
+
+// The same stop by a kill: the save was never closed, so the restart replays the frame journal.
+TEST_F(EconomyRestart, KilledMidMergeRestartsFromTheFrameJournal) {
+    const TempDir folder;
+    const std::filesystem::path file = folder / "save.db";
+    const std::filesystem::path expectedFile = folder / "expected";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Store::Use(engine::Store::OpenFile(file));
+        Boot();
+        PlayIntoAMerge();
+        WriteBytes(expectedFile, StateOnceTheMergeEnded());
+        _exit(0);  // nothing closed, nothing folded
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_GT(std::filesystem::file_size(engine::FrameJournal::PathFor(file)), 0u) << "nothing to replay";
+    const std::string expected = ReadBytes(expectedFile);
+    ASSERT_NE(expected.find("world 2 step"), std::string::npos);
+
+    EXPECT_EQ(RunSecondProcess(file), expected);
 }
 
 TEST_F(EconomyRestart, ReadBackAfterRestart) {
     const char* file = std::getenv(kStoreVar);
-    const char* expected = std::getenv(kExpectVar);
-    if (!file || !expected) GTEST_SKIP() << "runs only as the second process of the restart test";
+    const char* report = std::getenv(kReportVar);
+    if (!file || !report) GTEST_SKIP() << "runs only as the second process of the restart tests";
     engine::Store::Use(engine::Store::OpenFile(file));
     Boot();
-    EXPECT_EQ(Snapshot(), expected);
+    WriteBytes(report, Snapshot());
     EXPECT_FALSE(WorldMgr::Instance().isOnMerge);
     engine::Store::Use(nullptr);
 }

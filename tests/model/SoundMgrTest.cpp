@@ -86,6 +86,15 @@ TEST_F(SoundMgrTest, DifferentSoundsDoNotBlockEachOther) {
     EXPECT_EQ(played, (std::vector<std::string>{"Sound/click", "Sound/click"}));
 }
 
+// Each sound has a cooldown of its own: one started a moment ago holds back only itself.
+TEST_F(SoundMgrTest, TwoSoundsStartTogetherEachWithinItsOwnCooldown) {
+    root.Write("Sound/pop.wav", "RIFF");
+    PlayAt("click", {1.0});
+    PlayAt("pop", {1.0, 1.05});
+    PlayAt("click", {1.05});
+    EXPECT_EQ(played, (std::vector<std::string>{"Sound/click", "Sound/pop"}));
+}
+
 TEST_F(SoundMgrTest, MissingClipStillBlocksItsName) {
     engine::LogCapture log;
     PlayAt("missing", {1.0, 1.05});

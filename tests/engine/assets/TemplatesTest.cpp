@@ -159,7 +159,7 @@ TEST_F(TemplatesTest, MissingTemplateIsNullAndLeftForTheCallerToReport) {
 }
 
 TEST_F(TemplatesTest, UnparsableFileIsNullWithOneLineNamingIt) {
-    for (const char* text : {"{ \"name\": ", "[1, 2]", ""}) {
+    for (const char* text : {"{ \"name\": ", "[1, 2]", "", "{ \"scale\": [1e999, 1, 1] }"}) {
         Write("Prefab/Bad.json", text);
         LogCapture log;
         EXPECT_EQ(Templates::Load("Prefab/Bad"), nullptr) << text;
@@ -202,7 +202,11 @@ TEST_F(TemplatesTest, DamagedPiecesAreReportedAndDefaulted) {
         EXPECT_EQ(x->LocalScale(), Vec3::One());
         EXPECT_TRUE(x->ActiveSelf());
         EXPECT_EQ(x->Layer(), 0);
-        if (auto* probe = x->GetComponent<Probe>()) {
+        // A component of a known type stays, whatever its fields hold.
+        const bool namesProbe = std::string_view(c.node).find(R"("type": "Probe")") != std::string_view::npos;
+        const auto* probe = x->GetComponent<Probe>();
+        ASSERT_EQ(probe != nullptr, namesProbe) << c.node;
+        if (probe) {
             EXPECT_EQ(probe->kind, "none") << "half-read fields kept";
         }
         EXPECT_NE(proto->Find("Ok"), nullptr);

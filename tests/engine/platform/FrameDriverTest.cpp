@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,37 @@ TEST(FrameDriverTest, EveryFrameEndsWithTheStoreDurable) {
     FrameDriver driver(scene);
     RunHeadless([&](float step) { driver.StepFrame(step); }, 1.0);
     EXPECT_EQ(commits, 60);
+    Store::Use(nullptr);
+}
+
+// What a frame writes, from its updates to the destruction at its end, is durable when it returns: a
+// commit at the start of the next frame would leave each frame's writes to a kill in between.
+TEST(FrameDriverTest, WhatAFrameWritesIsDurableWhenItEnds) {
+    struct DurableStore final : MemoryStore {
+        std::optional<int> durable;
+        void Commit() override { durable = FindInt("written"); }
+    };
+    struct Writer : ComponentOf<Writer> {
+        int frames = 0;
+        void OnUpdate() override { Store::Current().SetInt("written", ++frames); }
+        void OnDestroy() override { Store::Current().SetInt("written", -1); }
+    };
+    auto owned = std::make_unique<DurableStore>();
+    DurableStore& store = *owned;
+    Store::Use(std::move(owned));
+    Scene scene;
+    Scene::SetActive(&scene);
+    FrameDriver driver(scene);
+    Node* node = scene.CreateNode("writer");
+    node->AddComponent<Writer>();
+    for (int frame = 1; frame <= 3; ++frame) {
+        driver.StepFrame(kFixedStep);
+        EXPECT_EQ(store.durable, frame);
+    }
+    Scene::Destroy(node);
+    driver.StepFrame(kFixedStep);
+    EXPECT_EQ(store.durable, -1);
+    Scene::SetActive(nullptr);
     Store::Use(nullptr);
 }
 

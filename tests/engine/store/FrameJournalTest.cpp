@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
@@ -152,6 +155,37 @@ TEST_P(DamagedJournal, KeepsTheGoodRecordsBeforeTheDamageAndLogsItOnce) {
         }
         store->SetInt("next", open);  // the save goes on working after the damage
     }
+}
+
+// A cut-short last frame is a kill, nothing to keep; damage is kept as it was, for whoever can mend it,
+// and the log says where it is and how much came through.
+TEST_P(DamagedJournal, KeepsADamagedJournalAsideAsItWas) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path journal = FrameJournal::PathFor(file);
+    CrashAfter(file, [](SqliteStore& store) { CountFrames(store, 1, 5); });
+    std::string bytes = ReadBytes(journal);
+    const std::size_t recordSize = bytes.size() / 5;
+    GetParam().damage(bytes, recordSize);
+    WriteBytes(journal, bytes);
+    LogCapture log;
+
+    SqliteStore::Open(file).reset();
+
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().starts_with("save.db.frames.damaged-")) kept.push_back(entry.path());
+    if (GetParam().level == LogLevel::Info) {
+        EXPECT_TRUE(kept.empty());
+        return;
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(ReadBytes(kept[0]) == bytes) << "the kept journal differs from the damaged one";
+    const std::string where = fmt::format("at byte {0} of {1}; kept the {2} frames before it and the damaged "
+                                          "journal as {3}",
+                                          GetParam().counter * recordSize, bytes.size(), GetParam().counter,
+                                          kept[0].string());
+    EXPECT_TRUE(log.Contains(where)) << log.Lines()[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedJournal, ::testing::ValuesIn(kJournalDamages),

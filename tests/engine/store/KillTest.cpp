@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/FrameJournal.h"
 #include "engine/store/SqliteStore.h"
+#include "tests/engine/store/KillingVfs.h"
 
 using namespace engine;
 
@@ -75,5 +76,119 @@ TEST(SqliteStore, KilledWriterLeavesAConsistentStoreWithEveryCommittedFrame) {
     }
     EXPECT_GT(killedWithFramesInTheJournal, 0);
 }
+
+// The save's files of `from`, copied into `to`: a fresh start from the same state for every kill.
+void CopySave(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("save.db") && !name.ends_with(".lock")) std::filesystem::copy_file(entry.path(), to / name);
+    }
+}
+
+void Frame(SqliteStore& store, int counter, std::size_t padding = 0) {
+    store.SetInt("counter", counter);
+    store.SetString("padding", std::string(padding, 'p'));
+    store.Commit();
+}
+
+struct Moment {
+    const char* name;
+    void (*prepare)(const std::filesystem::path& file);  // the save as the killed run finds it
+    void (*run)(const std::filesystem::path& file, int step);  // arms the kill at the moment
+    int lowest;   // counters the save may hold afterwards: the frame under way may be lost
+    int highest;
+};
+
+// A closed save whose counter is 3.
+void ClosedAtThree(const std::filesystem::path& file) {
+    auto store = SqliteStore::Open(file);
+    for (int frame = 1; frame <= 3; ++frame) Frame(*store, frame);
+}
+
+// The same with frames 4 to 6 in the journal only: a run that died between two folds.
+void DiedWithFramesInTheJournal(const std::filesystem::path& file) {
+    ClosedAtThree(file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto store = SqliteStore::Open(file);
+        for (int frame = 4; frame <= 6; ++frame) Frame(*store, frame);
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+}
+
+const Moment kMoments[] = {
+    // Frame 4 fills the journal past its fold size, so frame 5's commit is a fold.
+    {"AtTheFold", ClosedAtThree,
+     [](const std::filesystem::path& file, int step) {
+         auto store = SqliteStore::Open(file);
+         Frame(*store, 4, 70'000);
+         killingvfs::Arm(step);
+         Frame(*store, 5, 70'000);
+         ::_exit(0);
+     },
+     4, 5},
+    {"AtClose", ClosedAtThree,
+     [](const std::filesystem::path& file, int step) {
+         auto store = SqliteStore::Open(file);
+         for (int frame = 4; frame <= 6; ++frame) Frame(*store, frame);
+         killingvfs::Arm(step);
+         store.reset();
+         ::_exit(0);
+     },
+     6, 6},
+    {"DuringTheReplayOfAnOpen", DiedWithFramesInTheJournal,
+     [](const std::filesystem::path& file, int step) {
+         killingvfs::Arm(step);
+         SqliteStore::Open(file).reset();
+         ::_exit(0);
+     },
+     6, 6},
+};
+
+class KilledAt : public ::testing::TestWithParam<Moment> {};
+
+// Kills the run after each write, sync and truncate of the moment in turn, until one run gets
+// through it; after every kill the save opens clean with at most the frame under way lost.
+TEST_P(KilledAt, EveryStepOfTheMomentLosesAtMostTheFrameUnderWay) {
+    const Moment& moment = GetParam();
+    TempDir prepared;
+    moment.prepare(prepared / "save.db");
+    int kills = 0;
+    for (int step = 1;; ++step) {
+        ASSERT_LT(step, 1000) << "the moment never ends";
+        TempDir dir;
+        CopySave(prepared.Path(), dir.Path());
+        const auto file = dir / "save.db";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killingvfs::Install();
+            moment.run(file, step);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            break;  // the moment had fewer steps than this
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ++kills;
+
+        LogCapture log;
+        auto store = SqliteStore::Open(file);
+        ASSERT_NE(store, nullptr) << "after the kill at step " << step;
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Info) << "step " << step << ": " << line.text;
+        const int counter = store->GetInt("counter", -1);
+        EXPECT_GE(counter, moment.lowest) << "step " << step;
+        EXPECT_LE(counter, moment.highest) << "step " << step;
+        EXPECT_EQ(store->GetString("padding", "x").size(), counter >= 4 && moment.lowest == 4 ? 70'000u : 0u)
+            << "step " << step;
+    }
+    EXPECT_GT(kills, 2) << "the moment wrote almost nothing: the kills missed it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledAt, ::testing::ValuesIn(kMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

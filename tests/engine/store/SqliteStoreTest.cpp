@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
@@ -113,6 +114,45 @@ std::string TruncatedSave(const fs::path& file) {
     return half;
 }
 
+std::string FirstValue(const fs::path& file, const char* sql, int& code) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);  // a WAL save needs its -shm
+    code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+            if (value.empty()) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// A save whose rows all still read, one of them from a damaged page: only an integrity check sees it.
+// (A cell pointer of a leaf page is changed; the scan then reads a cell from the wrong place.)
+std::string DamageOnlyTheCheckSees(const fs::path& file) {
+    {
+        auto store = SqliteStore::Open(file);
+        for (int i = 0; i < 500; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'x'));
+    }
+    const std::string whole = ReadBytes(file);
+    constexpr std::size_t kPage = 4096;
+    constexpr char kLeafOfAKeyTable = 0x0a;  // WITHOUT ROWID rows live in index-shaped pages
+    for (std::size_t page = kPage; page + kPage <= whole.size(); page += kPage) {
+        if (whole[page] != kLeafOfAKeyTable) continue;
+        std::string damaged = whole;
+        damaged[page + 8] ^= 0x55;
+        WriteBytes(file, damaged);
+        int scan = 0;
+        int check = 0;
+        FirstValue(file, "SELECT key FROM kv", scan);
+        if (scan == SQLITE_DONE && FirstValue(file, "PRAGMA quick_check", check) != "ok") return damaged;
+    }
+    ADD_FAILURE() << "no page of the save could be damaged so that only the integrity check notices";
+    return whole;
+}
+
 std::string DatabaseWith(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -161,6 +201,7 @@ TEST_P(DamagedSave, IsKeptAsideAndAFreshSaveWorks) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave,
                          ::testing::Values(Damage{"RandomBytes", RandomBytes}, Damage{"Text", Text},
                                            Damage{"TruncatedSave", TruncatedSave},
+                                           Damage{"DamageOnlyTheCheckSees", DamageOnlyTheCheckSees},
                                            Damage{"OtherProgram", OtherProgram},
                                            Damage{"SaveTableOfAnotherShape", SaveTableOfAnotherShape}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -182,44 +223,49 @@ TEST(SqliteStore, UnwritablePlaceFallsBackToMemoryWithOneError) {
 }
 
 TEST(SqliteStore, ReadOnlyFolderStartsFromTheSavedProgressWithoutTouchingIt) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const fs::path file = dir / "save.db";
-    {
-        auto saved = SqliteStore::Open(file);
-        saved->SetInt("CurrentWorldID", 4);
-        saved->SetString("Gold", "250");
-    }
-    const std::string before = ReadBytes(file);
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    RunUnprivileged(dir.Path(), [&] {
+        {
+            auto saved = SqliteStore::Open(file);
+            ASSERT_NE(saved, nullptr);
+            saved->SetInt("CurrentWorldID", 4);
+            saved->SetString("Gold", "250");
+        }
+        const std::string before = ReadBytes(file);
+        fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        LogCapture log;
 
-    auto store = Store::OpenFile(file);
-    store->SetInt("CurrentWorldID", 5);
-    store->Commit();
+        auto store = Store::OpenFile(file);
+        store->SetInt("CurrentWorldID", 5);
+        store->Commit();
 
-    fs::permissions(dir.Path(), fs::perms::owner_all);
-    EXPECT_EQ(store->GetString("Gold", "0"), "250");
-    EXPECT_EQ(store->GetInt("CurrentWorldID", 0), 5);
-    EXPECT_EQ(ReadBytes(file), before);
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        EXPECT_TRUE(log.Contains("cannot be written (its folder cannot be written"));
+        EXPECT_EQ(store->GetString("Gold", "0"), "250");
+        EXPECT_EQ(store->GetInt("CurrentWorldID", 0), 5);
+        EXPECT_EQ(ReadBytes(file), before);
+    });
 }
 
 TEST(SqliteStore, UnreadableFileIsKeptAsideAndAFreshSaveStarts) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const fs::path file = dir / "save.db";
-    SqliteStore::Open(file)->SetInt("a", 1);
-    fs::permissions(file, fs::perms::none);
-    LogCapture log;
+    RunUnprivileged(dir.Path(), [&] {
+        SqliteStore::Open(file)->SetInt("a", 1);
+        fs::permissions(file, fs::perms::none);
+        LogCapture log;
 
-    auto store = SqliteStore::Open(file);
+        auto store = SqliteStore::Open(file);
 
-    ASSERT_NE(store, nullptr);
-    EXPECT_FALSE(store->HasKey("a"));
-    EXPECT_TRUE(log.Contains("cannot be used (it cannot be read"));
-    const auto names = Entries(dir.Path());
-    EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const fs::path& n) { return n.string().starts_with("save.db.damaged-"); }),
-              1);
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_TRUE(log.Contains("cannot be used (it cannot be read"));
+        const auto names = Entries(dir.Path());
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const fs::path& n) { return n.string().starts_with("save.db.damaged-"); }),
+                  1);
+    });
 }
 
 TEST(Store, SetAsideMovesTheSaveWithItsJournalsAndNeverOverwrites) {
@@ -248,6 +294,33 @@ TEST(Store, SetAsideMovesTheSaveWithItsJournalsAndNeverOverwrites) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(
         log.Has(LogLevel::Info, "Kept the previous save " + file.string() + " as " + first->string()));
+}
+
+// Starting over often must not fill the disk with old saves: the newest few are enough to go back to.
+TEST(Store, NewGameKeepsOnlyTheNewestBackups) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const int games = Store::kNewGameBackups + 3;
+    LogCapture log;
+    for (int game = 1; game <= games; ++game) {
+        auto store = Store::OpenFile(file, SaveLock::Take(file), true);
+        ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+        EXPECT_FALSE(store->HasKey("game")) << "a new game starts empty";
+        store->SetInt("game", game);
+    }
+
+    std::vector<int> kept;
+    for (const auto& name : Entries(dir.Path())) {
+        if (!name.string().starts_with("save.db.old-")) continue;
+        auto old = SqliteStore::Open(dir / name.string());
+        kept.push_back(old->GetInt("game", 0));
+    }
+    std::sort(kept.begin(), kept.end());
+    std::vector<int> newest;
+    for (int game = games - Store::kNewGameBackups; game < games; ++game) newest.push_back(game);
+    EXPECT_EQ(kept, newest);
+    EXPECT_EQ(SqliteStore::Open(file)->GetInt("game", 0), games);
+    EXPECT_EQ(log.Count("Removed the oldest kept save"), games - 1 - Store::kNewGameBackups);
 }
 
 TEST(Store, DefaultPathFollowsTheDataHomeAndCreatesTheFolder) {

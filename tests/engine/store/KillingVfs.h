@@ -1,0 +1,81 @@
+// A SQLite VFS over the default one that kills the process with SIGKILL, as kill -9 would, right after
+// its Nth write, sync or truncate since it was armed: a test can stop the save at every step of a fold,
+// a close or the replay of an open, not only at random moments. Install it (as the default VFS) before
+// the save opens, and only in a child process.
+#pragma once
+
+#include <sqlite3.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace killingvfs {
+
+inline int countdown = 0;  // 0: disarmed
+inline sqlite3_vfs* base = nullptr;
+
+struct File {
+    sqlite3_file self;
+    sqlite3_file* real;  // the base VFS's file, in the memory right after this struct
+};
+
+inline sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+
+inline int AfterStep(int code) {
+    if (countdown > 0 && --countdown == 0) ::kill(::getpid(), SIGKILL);
+    return code;
+}
+
+inline int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); }
+inline int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+    return AfterStep(Real(f)->pMethods->xWrite(Real(f), p, n, at));
+}
+inline int Truncate(sqlite3_file* f, sqlite3_int64 size) { return AfterStep(Real(f)->pMethods->xTruncate(Real(f), size)); }
+inline int Sync(sqlite3_file* f, int flags) { return AfterStep(Real(f)->pMethods->xSync(Real(f), flags)); }
+inline int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+inline int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
+inline int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
+inline int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
+inline int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+inline int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+inline int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+inline int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+}
+inline int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+inline void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+inline int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+inline int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return Real(f)->pMethods->xFetch(Real(f), at, n, out); }
+inline int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); }
+
+inline const sqlite3_io_methods kMethods = {
+    3,         Close,    Read,      Write,    Truncate,    Sync,       FileSize,
+    Lock,      Unlock,   CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics,
+    ShmMap,    ShmLock,  ShmBarrier, ShmUnmap, Fetch,      Unfetch,
+};
+
+inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int code = base->xOpen(base, name, file->real, flags, outFlags);
+    file->self.pMethods = file->real->pMethods ? &kMethods : nullptr;
+    return code;
+}
+
+// Makes this VFS the default for connections opened from now on, disarmed.
+inline void Install() {
+    static sqlite3_vfs vfs = [] {
+        base = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs v = *base;
+        v.zName = "killing";
+        v.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
+        v.xOpen = Open;
+        return v;
+    }();
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+// The kill comes after `steps` more writes, syncs or truncates.
+inline void Arm(int steps) { countdown = steps; }
+
+}  // namespace killingvfs
