@@ -25,7 +25,7 @@ constexpr double kIdleLook = 0.5;  // nothing to do: look again after this
 // Ads for free upgrades: now and then, not every time the button shows.
 constexpr float kMinAdPause = 150, kMaxAdPause = 330;
 // Within this many seconds of income of the next world's price, the player saves for it.
-constexpr double kSaveHorizon = 150;
+constexpr double kSaveHorizon = 90;
 constexpr int kOfferRetries = 3;  // ad not ready that often: give the offer up
 
 constexpr std::string_view kUpgradePanel = "Win_MainWindow/Root/UpgradePanel/";
