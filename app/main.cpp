@@ -17,6 +17,7 @@
 #include "app/Paths.h"
 #include "app/Screenshots.h"
 #include "app/QuitSignals.h"
+#include "app/StartClock.h"
 #include "app/Windowed.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

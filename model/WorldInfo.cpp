@@ -51,15 +51,15 @@ void WorldInfo::FreshStep() {
 }
 
 int WorldInfo::GetFloorUnlockNum() const {
-    return static_cast<int>(std::ranges::count_if(floorList, [](const auto& f) { return f->Unlock(); }));
+    return static_cast<int>(std::count_if(floorList.begin(), floorList.end(), [](const auto& f) { return f->Unlock(); }));
 }
 
 int WorldInfo::FloorUnlockNumCheck() const {
-    return static_cast<int>(std::ranges::count_if(floorList, [](const auto& f) { return f->Level() > 0; }));
+    return static_cast<int>(std::count_if(floorList.begin(), floorList.end(), [](const auto& f) { return f->Level() > 0; }));
 }
 
 void WorldInfo::FloorUnlock() {
-    const auto empty = std::ranges::find_if(floorList, [](const auto& f) { return f->Level() <= 0; });
+    const auto empty = std::find_if(floorList.begin(), floorList.end(), [](const auto& f) { return f->Level() <= 0; });
     if (empty == floorList.end()) return;
     (*empty)->FloorUnlock(0);
     FreshStep();
@@ -67,7 +67,7 @@ void WorldInfo::FloorUnlock() {
 
 // The slot's own FloorUnlock raises the level by one to unlockLevel and computes the step.
 void WorldInfo::ADUnlock(int unlockLevel) {
-    const auto empty = std::ranges::find_if(floorList, [](const auto& f) { return f->Level() == 0; });
+    const auto empty = std::find_if(floorList.begin(), floorList.end(), [](const auto& f) { return f->Level() == 0; });
     if (empty == floorList.end()) return;
     if (unlockLevel < 1 || unlockLevel > (*empty)->maxLevel) {
         engine::Log::Error("ADUnlock of a tentacle at level {0}: levels run 1 to {1}; nothing unlocked", unlockLevel,

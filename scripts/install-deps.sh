@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev
   libgles-dev libegl-dev libglfw3-dev libstb-dev libspng-dev libegl-mesa0 libgl1-mesa-dri
   fonts-wqy-microhei fonttools xvfb xauth
+  emscripten chromium
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,21 +26,21 @@ void ReportMissingComponent(std::string_view owner, std::string_view path, std::
 
 // The type's name as templates write it, for log lines.
 template <class T>
-constexpr std::string_view kComponentName = T::kTypeName;
+inline constexpr std::string_view kComponentName = T::kTypeName;
 
 inline void SetActive(engine::Node* node, bool active) {
     if (node && node->ActiveSelf() != active) node->SetActive(active);
 }
 inline bool IsShown(const engine::Node* node) { return node && node->ActiveSelf(); }
 
-template <> constexpr std::string_view kComponentName<engine::Animator> = "Animator";
-template <> constexpr std::string_view kComponentName<engine::Button> = "Button";
-template <> constexpr std::string_view kComponentName<engine::CanvasGroup> = "CanvasGroup";
-template <> constexpr std::string_view kComponentName<engine::Image> = "Image";
-template <> constexpr std::string_view kComponentName<engine::ParticleSystem> = "ParticleSystem";
-template <> constexpr std::string_view kComponentName<engine::RectTransform> = "RectTransform";
-template <> constexpr std::string_view kComponentName<engine::Shadow> = "Shadow";
-template <> constexpr std::string_view kComponentName<engine::Text> = "Text";
+template <> inline constexpr std::string_view kComponentName<engine::Animator> = "Animator";
+template <> inline constexpr std::string_view kComponentName<engine::Button> = "Button";
+template <> inline constexpr std::string_view kComponentName<engine::CanvasGroup> = "CanvasGroup";
+template <> inline constexpr std::string_view kComponentName<engine::Image> = "Image";
+template <> inline constexpr std::string_view kComponentName<engine::ParticleSystem> = "ParticleSystem";
+template <> inline constexpr std::string_view kComponentName<engine::RectTransform> = "RectTransform";
+template <> inline constexpr std::string_view kComponentName<engine::Shadow> = "Shadow";
+template <> inline constexpr std::string_view kComponentName<engine::Text> = "Text";
 
 // Component T of the node at `path`; nullptr (logged with `owner`) when the node or the component is
 // missing.

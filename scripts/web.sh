@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/ (index.html, game.js, game.wasm, game.data) with
+# Debian's emscripten; installs the packages and the npm tools it needs first. The desktop build in
+# build/ is not touched. Serve the folder and open it: node web/test/serve.mjs build-web 8080
+#   scripts/web.sh           optimised for size, JavaScript through closure
+#   scripts/web.sh --debug   quicker to build, readable JavaScript
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+# Node.js comes with emscripten; npm only when the machine's Node.js brought none.
+command -v npm > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+# Only what package-lock.json names; npm ci keeps a hand-made change out.
+[[ -x web/node_modules/.bin/google-closure-compiler && -d web/node_modules/playwright-core ]] ||
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+
+export NODE_PATH=/usr/share/nodejs           # em++ needs Debian's acorn
+export EMSDK_PYTHON=/usr/bin/python3
+export EM_CLOSURE_COMPILER="$PWD/web/node_modules/.bin/google-closure-compiler"  # Debian's is too old
+
+options=(-DGAME_WEB_OPT=-Oz -DGAME_WEB_CLOSURE=ON)
+[[ ${1:-} == --debug ]] && options=(-DGAME_WEB_OPT=-O1 -DGAME_WEB_CLOSURE=OFF)
+emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" > /dev/null
+cmake --build build-web -j4
+
+total=0
+for file in game.js game.wasm game.data; do
+  raw=$(stat -c %s "build-web/$file")
+  packed=$(gzip -9c "build-web/$file" | wc -c)
+  total=$((total + packed))
+  printf '%-10s %8d bytes, %8d gzip\n' "$file" "$raw" "$packed"
+done
+printf 'download   %8d bytes gzip (js + wasm + data)\n' "$total"

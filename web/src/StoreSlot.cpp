@@ -1,0 +1,24 @@
+// The current store for the browser build, which has no SQLite: the rest of engine/store/Store.cpp
+// is about save files on a disk.
+#include <memory>
+
+#include "engine/store/MemoryStore.h"
+#include "engine/store/Store.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<KeyValueStore>& Slot() {
+    static std::unique_ptr<KeyValueStore> current = std::make_unique<MemoryStore>();
+    return current;
+}
+
+}  // namespace
+
+void Store::Use(std::unique_ptr<KeyValueStore> store) {
+    Slot() = store ? std::move(store) : std::make_unique<MemoryStore>();
+}
+
+KeyValueStore& Store::Current() { return *Slot(); }
+
+}  // namespace engine

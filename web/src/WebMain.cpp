@@ -1,0 +1,127 @@
+// The browser build's program: boots one game session on the preloaded data and the page's storage,
+// then lets the browser's animation frame drive it. Nothing blocks and nothing runs on a thread; the
+// game stands still while the page is hidden. The page reads the game through two hooks:
+// game_report() (the --report JSON) and game_analytics() (the analytics lines kept in memory).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "BrowserStorage.h"
+#include "ConsoleAnalytics.h"
+#include "WebCanvas.h"
+#include "ads/SDKBundle.h"
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/store/MemoryStore.h"
+
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1;  // a long frame, or the first after the tab returns, is not played out
+constexpr float kAdSeconds = 5;
+
+struct WebGame {
+    GameSession* session = nullptr;
+    WebCanvas* canvas = nullptr;
+    engine::GlesRenderer* renderer = nullptr;
+    ConsoleAnalytics* analytics = nullptr;
+    double lastFrameMs = 0;
+    bool drawnFirst = false;
+};
+
+WebGame game;  // lives as long as the page: the main loop outlives main()
+
+EM_JS(void, th_page_no_webgl2, (), {
+    if (Module['noWebGL2']) Module['noWebGL2']();
+});
+
+EM_JS(void, th_page_first_frame, (double ms), {
+    Module['firstFrameMs'] = ms;
+    if (Module['onFirstFrame']) Module['onFirstFrame'](ms);
+});
+
+std::unique_ptr<engine::KeyValueStore> OpenStore() {
+    if (auto area = OpenBrowserStorage()) return std::make_unique<engine::LocalStorageStore>(std::move(area));
+    return std::make_unique<engine::MemoryStore>();
+}
+
+void Frame() {
+    const double now = emscripten_get_now();  // ms since navigation started
+    const double seconds = std::min((now - game.lastFrameMs) / 1000.0, kMaxFrameSeconds);
+    game.lastFrameMs = now;
+    game.canvas->Fit(*game.renderer);
+    game.session->StepFrame(static_cast<float>(seconds));
+    if (game.drawnFirst) return;
+    game.drawnFirst = true;
+    const double ms = emscripten_get_now();
+    engine::Log::Info("first frame drawn {0:.0f} ms after the page was opened", ms);
+    th_page_first_frame(ms);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        game.lastFrameMs = emscripten_get_now();  // the hidden time is not played out
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* game_report() {
+    static std::string text;
+    if (!game.session) return "null";
+    if (game.drawnFirst) game.session->NoteRenderStats(game.renderer->Stats());
+    text = game.session->Report().dump();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* game_analytics() {
+    static std::string text;
+    text = game.analytics ? game.analytics->Lines().dump() : "[]";
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    auto canvas = WebCanvas::Open("#canvas");
+    if (!canvas) {
+        th_page_no_webgl2();
+        return 1;
+    }
+    SessionSetup setup;
+    setup.dataRoot = "data";
+    setup.store = OpenStore();
+    setup.seed = std::random_device{}();
+    setup.adSeconds = kAdSeconds;
+    game.canvas = canvas.release();
+    game.session = new GameSession(std::move(setup));
+    auto analytics = std::make_unique<ConsoleAnalytics>();
+    game.analytics = analytics.get();
+    // The bundle's start may already have reported something: carry it over.
+    if (const auto* started = dynamic_cast<const Vexa::AnalyticsLog*>(&SDKBundle::Analytics()))
+        for (const Vexa::AnalyticsRecord& record : started->Records()) {
+            if (record.kind == Vexa::AnalyticsLog::kAppEventKind) {
+                analytics->AppEvent(record.event);
+            } else {
+                analytics->CustomEvent(record.event, record.args);
+            }
+        }
+    SDKBundle::UseAnalytics(std::move(analytics));
+    game.renderer = new engine::GlesRenderer();  // needs the context, made current by Open
+    game.session->Driver().SetRenderer(game.renderer);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    game.lastFrameMs = emscripten_get_now();
+    emscripten_set_main_loop(Frame, 0, 1);
+    return 0;
+}

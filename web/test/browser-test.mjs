@@ -1,0 +1,150 @@
+// The browser test: the built page (build-web/) served on 127.0.0.1, loaded in Debian's Chromium
+// through playwright-core, played with a tap through the canvas as a phone would, reloaded, and
+// looked at. Exits non-zero with the reason on the first thing that goes wrong.
+//   node web/test/browser-test.mjs [build-web]             the acceptance run (writes web-test.png)
+//   node web/test/browser-test.mjs [build-web] --measure   the figures: first frame, late-game frame
+import path from 'node:path';
+import { chromium } from '../node_modules/playwright-core/index.mjs';
+import { serve } from './serve.mjs';
+
+const root = path.resolve(process.argv.find((a, i) => i > 1 && !a.startsWith('--')) || 'build-web');
+const measure = process.argv.includes('--measure');
+const chromiumFlags = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+let passed = 0;
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+  ++passed;
+  console.log(`ok - ${what}`);
+}
+
+// Tentacles stand on the current world's slots: a slot of level above 0 holds one.
+function tentacles(report) {
+  const world = report.worlds.find((w) => w.id === report.currentWorldID);
+  return world.floors.filter((level) => level > 0).length;
+}
+
+async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 30000 });
+  return page.evaluate(() => Module.firstFrameMs);
+}
+
+async function waitForReport(page, test, what, timeout = 15000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const report = await page.evaluate(() => gameReport());
+    if (test(report)) return report;
+    if (Date.now() > until) throw new Error(`${what} (last report: ${JSON.stringify(report).slice(0, 400)})`);
+    await page.waitForTimeout(100);
+  }
+}
+
+function findButton(report, pathEnd) {
+  for (const window of report.windows)
+    for (const button of window.buttons) if (button.path.endsWith(pathEnd)) return button;
+  return null;
+}
+
+// A report rect is in drawing-buffer pixels from the canvas' top left: the tap goes to its centre
+// in CSS pixels of the page.
+async function tapButton(page, button) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = await page.evaluate(() => document.getElementById('canvas').width / document.getElementById('canvas').clientWidth);
+  const [x, y, w, h] = button.rect;
+  await page.touchscreen.tap(box.x + (x + w / 2) / scale, box.y + (y + h / 2) / scale);
+}
+
+async function acceptance(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+                                             hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+  page.on('pageerror', (e) => problems.push(e.message));
+
+  // A player with some gold saved: the first tentacle is free, then an upgrade is paid for.
+  await page.goto(url.replace('index.html', 'blank.html'));
+  await page.evaluate(() => { localStorage.clear(); localStorage.setItem('tentacle-hole/Gold', 's:1000'); });
+  const firstFrame = await openGame(page, url);
+  check(firstFrame > 0, `first frame drawn, ${firstFrame.toFixed(0)} ms after navigation`);
+  const addable = (r) => r.state === 'Main' && findButton(r, '/Add/btnUpgrade')?.interactable;
+  const before = await waitForReport(page, addable, 'the main window shows an Add button that can be pressed');
+  check(tentacles(before) === 0 && before.gold === 1000, 'the game starts from the save: 1000 gold, no tentacles');
+  await tapButton(page, findButton(before, '/Add/btnUpgrade'));
+  const first = await waitForReport(page, (r) => tentacles(r) === 1 && addable(r), 'a tap on Add buys the first tentacle');
+  check(true, 'a tap on Add buys the first tentacle');
+  // The guide's next step is Income: its price comes out of the gold.
+  const cost = first.worlds.find((w) => w.id === first.currentWorldID).upgrades.Income.cost;
+  await tapButton(page, findButton(first, '/Income/btnUpgrade'));
+  const bought = await waitForReport(page, (r) => r.gold < first.gold, 'a tap on Income spends gold');
+  check(true, `a tap on Income spends gold (${first.gold} -> ${bought.gold}, price ${cost})`);
+  const events = await page.evaluate(() => gameAnalytics());
+  check(Array.isArray(events), `analytics kept in memory (${events.length} events)`);
+
+  await page.waitForTimeout(200);  // a few frames: every change stored when its frame ended
+  const kept = await page.evaluate(() => gameReport());
+  await openGame(page, url);
+  const reloaded = await page.evaluate(() => gameReport());
+  check(tentacles(reloaded) === tentacles(kept), `a reload keeps the tentacles (${tentacles(reloaded)})`);
+  check(reloaded.gold >= kept.gold, `a reload keeps the gold (${kept.gold} -> ${reloaded.gold})`);
+
+  await page.waitForTimeout(1000);
+  const shot = path.join(root, 'web-test.png');
+  await page.screenshot({ path: shot });
+  console.log(`screenshot ${shot}`);
+  check(problems.length === 0, `no errors in the console${problems.length ? ': ' + problems.join(' | ') : ''}`);
+  await context.close();
+}
+
+// A save far into the game, laid into the page's storage before the game reads it.
+function lateGameSave() {
+  const items = { 'tentacle-hole/Gold': 's:1000000000000', 'tentacle-hole/World_1_Expand_Level': 'i:10',
+                  'tentacle-hole/World_1_Income_Level': 'i:10', 'tentacle-hole/VEXA_AD_CONSENT': 'i:1' };
+  for (let floor = 1; floor <= 18; ++floor) {
+    items[`tentacle-hole/World_1_Floor${floor}_Level`] = 'i:5';
+    items[`tentacle-hole/World_1_Floor${floor}_Unlock`] = 'i:1';
+  }
+  return items;
+}
+
+async function figures(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  const cold = [];
+  for (let i = 0; i < 3; ++i) cold.push(await openGame(page, url));  // the server sends no-store: each load is cold
+  console.log(`first frame after navigation, ms: ${cold.map((ms) => ms.toFixed(0)).join(', ')}`);
+  await page.evaluate((items) => { localStorage.clear(); for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v); },
+                      lateGameSave());
+  await openGame(page, url);
+  await page.waitForTimeout(5000);  // the road fills up
+  const intervals = await page.evaluate(() => new Promise((resolve) => {
+    const times = [];
+    const tick = (t) => { times.push(t); if (times.length < 301) requestAnimationFrame(tick); else resolve(times); };
+    requestAnimationFrame(tick);
+  }));
+  const frames = intervals.slice(1).map((t, i) => t - intervals[i]).sort((a, b) => a - b);
+  const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
+  const report = await page.evaluate(() => gameReport());
+  console.log(`late game: ${tentacles(report)} tentacles, ${report.stats.liveObjects} objects, ` +
+              `${report.render?.triangles} triangles, ${report.render?.drawCalls} draw calls`);
+  console.log(`late-game frame, ms: median ${at(0.5).toFixed(1)}, 90th ${at(0.9).toFixed(1)}, worst ${frames.at(-1).toFixed(1)}`);
+  await page.screenshot({ path: path.join(root, 'web-late-game.png') });
+  await context.close();
+}
+
+const server = await serve(root);
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const flags = measure ? [...chromiumFlags, '--disable-frame-rate-limit', '--disable-gpu-vsync'] : chromiumFlags;
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: flags });
+try {
+  await (measure ? figures(browser, url) : acceptance(browser, url));
+} catch (error) {
+  console.error(`not ok - ${error.message}`);
+  process.exitCode = 1;
+} finally {
+  await browser.close();
+  server.close();
+  if (!measure) console.log(`${passed} passed, ${process.exitCode ? 1 : 0} failed`);
+}
