@@ -1,6 +1,31 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+
 #include <CLI/CLI.hpp>
+
+std::vector<std::uint32_t> ParseSeeds(std::string_view text) {
+    const auto number = [](std::string_view part, std::uint32_t& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return error == std::errc() && end == part.data() + part.size() && !part.empty();
+    };
+    std::vector<std::uint32_t> seeds;
+    std::uint32_t first = 0, last = 0;
+    if (const size_t dots = text.find(".."); dots != std::string_view::npos) {
+        if (!number(text.substr(0, dots), first) || !number(text.substr(dots + 2), last) || last < first ||
+            last - first >= 10000)
+            return {};
+        for (std::uint32_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+        return seeds;
+    }
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        if (!number(text.substr(0, comma), first)) return {};
+        seeds.push_back(first);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return seeds;
+}
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     CLI::App app{"A black hole in a road, tentacles and gold: an idle game."};
@@ -21,8 +46,18 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_flag("--report", options.report, "Print a JSON report of the game state at the end");
     app.add_option("--data", options.data, "Data folder to load the game from")->check(CLI::ExistingDirectory);
     app.add_option("--ad-seconds", options.adSeconds, "Length of an advertisement, seconds (0 headless, 5 in the window)")->check(CLI::NonNegativeNumber);
+    app.add_flag("--quiet", options.quiet, "No progress line per simulated minute on stderr");
+    app.add_flag("--balance", options.balance, "Autoplay a headless game per seed (two at a time) and summarise them in --out");
+    std::string seeds;
+    app.add_option("--seeds", seeds, "Seeds of --balance: a range 1..20 or a list 1,4,9");
+    app.add_option("--out", options.out, "Folder for the runs and the summary of --balance");
     try {
         app.parse(argc, argv);
+        if (options.balance) {
+            options.seeds = ParseSeeds(seeds.empty() ? "1..20" : seeds);
+            if (options.seeds.empty()) throw CLI::ValidationError("--seeds", "give a range 1..20 or a list 1,4,9");
+            if (options.out.empty()) throw CLI::ValidationError("--out", "--balance needs --out DIR");
+        }
         if (!shotTimes.empty() && shotTimes.size() != shotFiles.size())
             throw CLI::ValidationError("--at", "give one --at T to each --screenshot FILE, or none (the first frame)");
         if (options.shotsDir.empty() != (options.every == 0))

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Screenshot {
@@ -25,6 +26,10 @@ struct CommandLine {
     bool report = false;            // print a JSON snapshot of the game at the end
     std::string data;               // data folder; empty: the installed or source data/
     std::optional<double> adSeconds;  // length of an advertisement; unset: 0 headless, 5 in the window
+    bool quiet = false;               // no progress line per simulated minute
+    bool balance = false;             // --balance: autoplayed runs of several seeds and their summary
+    std::vector<std::uint32_t> seeds; // --seeds 1..20 (or 1,4,9) for --balance
+    std::string out;                  // --out DIR: where --balance writes its runs and summary
 };
 
 // Returns the options, or the exit code when the program should stop at once (help, bad input).
@@ -33,3 +38,5 @@ struct ParsedCommandLine {
     int exitCode = 0;
 };
 ParsedCommandLine ParseCommandLine(int argc, char** argv);
+// "1..20" or "1,4,9"; empty when the text is neither.
+std::vector<std::uint32_t> ParseSeeds(std::string_view text);

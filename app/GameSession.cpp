@@ -39,6 +39,7 @@ GameSession::GameSession(SessionSetup setup) {
 void GameSession::StepFrame(float unscaledSeconds) {
     driver_.StepFrame(unscaledSeconds);
     SDKBundle::Analytics().Flush();
+    for (const auto& observer : frameEndObservers_) observer();
 }
 
 // Closes the save while the log still runs: its last fold may have something to report.

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,8 +32,10 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // One frame; the analytics events of the frame are flushed with the save.
+    // One frame; the analytics events of the frame are flushed with the save, then the frame-end
+    // observers run (the autoplayer, the run's recorder) on the layout the next frame's taps will hit.
     void StepFrame(float unscaledSeconds);
+    void AddFrameEndObserver(std::function<void()> observer) { frameEndObservers_.push_back(std::move(observer)); }
     engine::Scene& Scene() { return scene_; }
     engine::FrameDriver& Driver() { return driver_; }
     // What the last drawn frame cost; the report shows it as "render" once a frame was drawn.
@@ -48,4 +52,5 @@ private:
     engine::FrameDriver driver_{scene_};
     std::optional<engine::FrameStats> renderStats_;
     std::filesystem::path analyticsFile_;
+    std::vector<std::function<void()>> frameEndObservers_;
 };

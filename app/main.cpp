@@ -10,10 +10,14 @@
 
 #include "ads/vexa/AnalyticsLog.h"
 #include "app/CommandLine.h"
+#include "app/RunRecorder.h"
+#include "app/autoplay/Autoplayer.h"
+#include "app/balance/Balance.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/Screenshots.h"
 #include "app/QuitSignals.h"
+#include "app/StartClock.h"
 #include "app/Windowed.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -33,7 +37,6 @@ bool HasDisplay() {
 bool Offscreen(const CommandLine& options) { return !options.screenshots.empty(); }
 
 bool CheckPlatform(const CommandLine& options) {
-    if (options.autoplay) engine::Log::Warning("--autoplay: the built-in player is not in this build yet");
     if (!options.headless && !Offscreen(options) && !HasDisplay()) {
         std::fputs("no display: run with --headless (no picture, see --report) or --screenshot FILE --at T "
                    "(offscreen PNG)\n", stderr);
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
     CommandLine options = *parsed.options;
     AddShotSeries(options);
     CatchQuitSignals();
+    if (options.balance)
+        return RunBalance(options, options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data));
 
     const std::filesystem::path saveFile = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
     engine::SaveLock lock = engine::SaveLock::Take(saveFile);  // before the save or its log is touched
@@ -95,9 +100,19 @@ int main(int argc, char** argv) {
     bool ran = false;
     {
         GameSession session(std::move(setup));
+        RunRecorder recorder(options.headless && !options.quiet);
+        session.AddFrameEndObserver([&recorder] { recorder.AfterFrame(); });
+        Autoplayer autoplayer;
+        if (options.autoplay) session.AddFrameEndObserver([&autoplayer] { autoplayer.AfterFrame(); });
         ran = Run(session, options);
         LogQuitSignal();
-        if (options.report) std::puts(session.Report().dump(2).c_str());
+        if (options.report) {
+            nlohmann::json report = session.Report();
+            report["stats"].update(recorder.Stats());
+            if (options.autoplay) report["stats"]["taps"] = autoplayer.Taps();
+            report["timeline"] = recorder.Timeline();
+            std::puts(report.dump(2).c_str());
+        }
     }
     engine::Log::Info("The game ended after {0} frames; the save is closed", engine::Time::frameCount);
     return ran ? 0 : 1;

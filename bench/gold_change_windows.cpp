@@ -47,7 +47,7 @@ Game& TheGame() {
 }
 
 // Balances on both sides of the Add price (5) and of world 2's (100K), so colours really switch.
-constexpr double kBalances[] = {0, 50, 3, 2e5, 7, 1e5 - 1};
+constexpr double kBalances[] = {0, 50, 3, 2e5, 7, 1e5 - 1, 1e15 / 3, 1e15 / 3 + 12345.678};
 
 void BM_WindowsReevaluateGold(benchmark::State& state) {
     TheGame();
@@ -72,7 +72,10 @@ void BM_GoldChangeDispatch(benchmark::State& state) {
     TheGame();
     CurrencyMgr& currency = CurrencyMgr::Instance();
     std::size_t i = 0;
+    const std::size_t before = allocations;
     for (auto _ : state) currency.SetGold(kBalances[i++ % std::size(kBalances)]);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GoldChangeDispatch);
 

@@ -66,11 +66,14 @@ FloorView* WorldViewMgr::GetFloorView(int floorID) const {
     return currentWorldView ? currentWorldView->GetFloorView(floorID) : nullptr;
 }
 
+// The old world's objects and scenery are back in the pool by now; what a peak of that world left
+// there beyond a few spares goes, so that going back and forth between worlds never piles up nodes.
 void WorldViewMgr::OnWorldChange(const Args& /*args*/) {
     if (currentWorldView) {
         currentWorldView->ClearData();
         currentWorldView->itemGO->SetActive(false);
     }
+    InstantiateMgr::Instance().TrimObjectPool(kPoolSparesKept);
     InitWorld();
 }
 

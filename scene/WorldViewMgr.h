@@ -16,6 +16,8 @@ class WorldView;
 
 class WorldViewMgr : public Singleton<WorldViewMgr>, public BoostListener {
 public:
+    static constexpr std::size_t kPoolSparesKept = 2;  // pooled copies per template left at a change of world
+
     WorldView* currentWorldView = nullptr;
     std::unordered_map<int, std::unique_ptr<WorldView>> worldViewDic;
     WorldInfo* worldInfo = nullptr;

@@ -30,5 +30,7 @@ for target in "${targets[@]}"; do
   # shellcheck disable=SC2046
   cp $(seeds_of "$target") "$corpus"/
   echo "== $target: ${share} s"
-  "build-fuzz/fuzz/$target" -max_total_time="$share" -timeout=10 -max_len=8192 -print_final_stats=1 "$corpus"
+  mkdir -p build-fuzz/crashes
+  "build-fuzz/fuzz/$target" -max_total_time="$share" -timeout=10 -max_len=8192 -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/crashes/$target-" "$corpus"
 done

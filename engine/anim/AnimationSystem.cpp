@@ -36,11 +36,19 @@ AnimationSystem& AnimationSystem::Instance() {
     return *system;
 }
 
-void AnimationSystem::Pose(Scene& scene, float deltaTime) {
+// Room for a full world up front: components made while posing (an event handler's) do not allocate.
+AnimationSystem::AnimationSystem() {
+    animators_.reserve(256);
+    chains_.reserve(64);
+    skins_.reserve(256);
+    particles_.reserve(256);
+}
+
+void AnimationSystem::Pose(Scene& scene, float deltaTime, bool drawn) {
     posing_ = true;
     AdvanceAll(animators_, scene, deltaTime);
     AdvanceAll(chains_, scene, deltaTime);
-    AdvanceAll(skins_, scene, deltaTime);
+    if (drawn) AdvanceAll(skins_, scene, deltaTime);
     AdvanceAll(particles_, scene, deltaTime);
     posing_ = false;
     std::erase(animators_, nullptr);

@@ -1,5 +1,5 @@
 // AnimationSystem: frame step 6. After the tweens have moved the scene, it advances every live
-// Animator, then the bone chains, their tube skins and the particle systems, in that order.
+// Animator, then the bone chains, their tube skins (drawn frames only) and the particle systems.
 #pragma once
 
 #include <vector>
@@ -17,8 +17,9 @@ class AnimationSystem {
 public:
     static AnimationSystem& Instance();
 
-    // Poses everything of `scene` that is enabled and shown, by `deltaTime` seconds of game time.
-    void Pose(Scene& scene, float deltaTime);
+    // Poses everything of `scene` that is enabled and shown, by `deltaTime` seconds of game time;
+    // `drawn` says whether this frame is rendered (the tube skins wait otherwise).
+    void Pose(Scene& scene, float deltaTime, bool drawn = true);
 
     // Components register themselves when created and leave when destroyed.
     void Add(Animator* c) { animators_.push_back(c); }
@@ -31,7 +32,7 @@ public:
     void Remove(ParticleSystem* c);
 
 private:
-    AnimationSystem() = default;
+    AnimationSystem();
     void ForgetAim(const Node* dying);
 
     std::vector<Animator*> animators_;  // removal leaves a null, compacted after the step

@@ -13,12 +13,13 @@ namespace engine {
 
 namespace {
 
-constexpr float kChordShare = 0.9f;  // a chain spans at most this share of its length: it always bows a little
+constexpr float kBowStretch = 0.15f;  // at tipBend 1 a chain just long enough to reach stretches 15% to bow
 constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the chain's length
 constexpr int kSamples = 16;         // arc length table of the curve
 constexpr float kTwoPi = 6.2831853f;
 
-Quat FromTo(Vec3 from, Vec3 to) {
+// Once per bone per frame: kept inline, where its result stays in registers.
+[[gnu::always_inline]] inline Quat FromTo(Vec3 from, Vec3 to) {
     const float d = Vec3::Dot(from, to);
     if (d > 0.999999f) return Quat::Identity();
     if (d < -0.999999f) {
@@ -26,8 +27,8 @@ Quat FromTo(Vec3 from, Vec3 to) {
         return Quat::AngleAxis(180, Vec3::Cross(from, side));
     }
     const Vec3 c = Vec3::Cross(from, to);
-    const float s = std::sqrt((1 + d) * 2);
-    return {c.x / s, c.y / s, c.z / s, s * 0.5f};
+    const float s = std::sqrt((1 + d) * 2), inverse = 1 / s;
+    return {c.x * inverse, c.y * inverse, c.z * inverse, s * 0.5f};
 }
 
 Vec3 Perpendicular(Vec3 v) {
@@ -42,30 +43,34 @@ struct Arc {
         const float u = 1 - t;
         return p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t);
     }
-    Vec3 Tangent(float t) const { return ((p1 - p0) * (1 - t) + (p2 - p1) * t).Normalized(); }
-    float Length() const {
-        float sum = 0;
-        Vec3 last = p0;
-        for (int i = 1; i <= kSamples; ++i) {
-            const Vec3 p = At(static_cast<float>(i) / kSamples);
-            sum += (p - last).Length();
-            last = p;
-        }
-        return sum;
-    }
 };
 
-// The arc from p0 to p2 bowed out along `bow` until it is `length` long.
-Arc BowedArc(Vec3 p0, Vec3 p2, Vec3 bow, float length) {
-    const Vec3 mid = (p0 + p2) * 0.5f;
-    float lo = 0, hi = length;  // at a bow of `length` the arc is longer than `length`
-    for (int i = 0; i < 14; ++i) {
-        const float h = (lo + hi) * 0.5f;
-        if (Arc{p0, mid + bow * h, p2}.Length() < length) lo = h;
-        else hi = h;
-    }
-    return {p0, mid + bow * ((lo + hi) * 0.5f), p2};
+// Length of the arc over a chord c whose control point stands h off the chord's middle, square to it:
+// the integral of sqrt(c^2 + 4h^2 (1 - 2t)^2) over t in [0, 1], and its slope in h.
+double BowLength(double c, double h, double* slope) {
+    const double s = std::sqrt(c * c + 4 * h * h), a = std::asinh(2 * h / c);
+    *slope = 2 * h / s + c * c / (2 * h * s) - c * c * a / (4 * h * h);
+    return 0.5 * s + c * c * a / (4 * h);
 }
+
+// How far the arc over `chord` must bow out to be `length` long (length >= chord), searched from
+// `guess` (last frame's answer) or the small-bow series l = c + 8h^2 / 3c.
+float BowFor(float chord, float length, float guess) {
+    if (chord < 1e-6f * length) return length;  // folded straight back on itself
+    if (length <= chord * (1 + 1e-6f)) return 0;
+    const double c = chord, l = length;
+    // Newton steps: the length grows with the bow, smoothly.
+    double h = guess > 0 && guess < length ? guess : std::min(std::sqrt(3 * c * (l - c) / 8), l);
+    for (int i = 0; i < 6; ++i) {
+        double slope = 0;
+        const double step = (BowLength(c, h, &slope) - l) / std::max(slope, 1e-9);
+        h = std::clamp(h - step, 1e-9, l);
+        if (std::fabs(step) < 1e-7 * l) break;
+    }
+    return static_cast<float>(h);
+}
+
+
 
 }  // namespace
 
@@ -89,8 +94,23 @@ void BoneChain::OnDestroy() { AnimationSystem::Instance().Remove(this); }
 
 void BoneChain::CollectBones() {
     bones_.clear();
-    for (Node* n = GetNode(); n; n = n->Child(0))
-        bones_.push_back({n, n->LocalPosition(), n->LocalRotation(), n->Position(), n->Rotation()});
+    Mat4 m = Mat4::Identity();
+    Quat q = Quat::Identity();
+    for (Node* n = GetNode(); n; n = n->Child(0)) {
+        m = m * Mat4::TRS(n->LocalPosition(), n->LocalRotation(), n->LocalScale());
+        q = q * n->LocalRotation();
+        bones_.push_back({n, m.Translation(), q, n->Position(), n->Rotation(), 0, {}, {}});
+    }
+    // Where each bone sits along the chain, and the lag of the sway there (so the wave travels up it).
+    float along = 0;
+    for (size_t i = 1; i < bones_.size(); ++i)
+        bones_[i].share = along += Vec3::Distance(bones_[i].restPosition, bones_[i - 1].restPosition);
+    for (Bone& b : bones_) {
+        b.share = along > 0 ? b.share / along : 0;
+        b.lag1 = {std::cos(1.5f * b.share), std::sin(1.5f * b.share)};
+        b.lag2 = {std::cos(b.share), std::sin(b.share)};
+    }
+    bow_ = 0;
     restWorld_.resize(bones_.size());
     restWorldRot_.resize(bones_.size());
     restAlong_.resize(bones_.size());
@@ -121,14 +141,12 @@ void BoneChain::Advance(float deltaTime) {
 // Where the bones would be at rest this frame, from the chain's parent as it is placed now.
 void BoneChain::RestChain() {
     const Node* parent = GetNode()->Parent();
-    Mat4 m = parent ? parent->LocalToWorld() : Mat4::Identity();
-    Quat q = parent ? parent->Rotation() : Quat::Identity();
+    const Mat4 m = parent ? parent->LocalToWorld() : Mat4::Identity();
+    const Quat q = parent ? parent->Rotation() : Quat::Identity();
     for (size_t i = 0; i < bones_.size(); ++i) {
         const Bone& b = bones_[i];
-        m = m * Mat4::TRS(b.restPosition, b.restRotation, b.node->LocalScale());
-        q = q * b.restRotation;
-        restWorld_[i] = m.Translation();
-        restWorldRot_[i] = q;
+        restWorld_[i] = m.MultiplyPoint(b.restPosition);
+        restWorldRot_[i] = q * b.restRotation;
         restAlong_[i] = i == 0 ? 0 : restAlong_[i - 1] + (restWorld_[i] - restWorld_[i - 1]).Length();
     }
 }
@@ -144,7 +162,9 @@ void BoneChain::Solve() {
     if (restDir == Vec3::Zero()) restDir = restWorldRot_[0] * Vec3{0, 1, 0};
     const Vec3 baseDir = offset * restDir;
     const Vec3 bowSide = offset * (parentRot * Perpendicular(parentRot.Inverse() * restDir));
-    const float length = std::max(lengthMultiplier_, 0.0f) * RestLength();
+    // A multiplier that is not a number (a fault upstream) draws the chain collapsed, never as NaN.
+    const float multiplier = std::isfinite(lengthMultiplier_) ? std::max(lengthMultiplier_, 0.0f) : 0.0f;
+    const float length = multiplier * RestLength();
 
     if (n < 2) {
         bones_[0].position = root;
@@ -163,17 +183,20 @@ void BoneChain::Solve() {
     Vec3 target = root + baseDir * length;
     if (aim_) {
         const Vec3 aim = aim_->Position();
-        target = Vec3::Lerp(root + baseDir * (aim - root).Length(), aim, tipBend_);
+        if (std::isfinite(aim.x) && std::isfinite(aim.y) && std::isfinite(aim.z)) target = aim;
     }
-    Vec3 chord = target - root;
+    const Vec3 chord = target - root;
     float reach = chord.Length();
     const Vec3 chordDir = reach > 1e-6f ? chord / reach : baseDir;
-    reach = std::min(reach, length * kChordShare);
+    reach = std::min(reach, length);
+    const float arcLength = std::max(length, reach * (1 + kBowStretch * tipBend_));
     // Bow toward the rest direction (up out of the hole, over toward the aim), or sideways when the
     // aim lies straight along it.
     Vec3 bow = baseDir - chordDir * Vec3::Dot(baseDir, chordDir);
     bow = bow.Length() > 0.05f ? bow.Normalized() : (bowSide - chordDir * Vec3::Dot(bowSide, chordDir)).Normalized();
-    const Arc arc = BowedArc(root, root + chordDir * reach, bow, length);
+    const Vec3 end = root + chordDir * reach;
+    bow_ = BowFor(reach, arcLength, bow_);
+    const Arc arc{root, (root + end) * 0.5f + bow * bow_, end};
 
     std::array<float, kSamples + 1> along{};
     Vec3 last = arc.p0;
@@ -183,19 +206,26 @@ void BoneChain::Solve() {
         last = p;
     }
     const float total = along[kSamples] > 0 ? along[kSamples] : 1;
+    // The sway: two waves across the chain, growing toward the tip and lagging along it.
     const float omega = kTwoPi * waveSpeed_;
     const Vec3 swaySide = Vec3::Cross(chordDir, bow).Normalized();
+    const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
+    const Vec2 sc1{std::sin(wave1), std::cos(wave1)}, sc2{std::sin(wave2), std::cos(wave2)};
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
-        const float share = RestLength() > 0 ? restAlong_[i] / RestLength() : 0;
-        const float want = share * total;
+        const Bone& b = bones_[i];
+        const float want = b.share * total;
         while (k + 1 < kSamples && along[k + 1] < want) ++k;
         const float span = along[k + 1] - along[k];
         const float t = (static_cast<float>(k) + (span > 0 ? (want - along[k]) / span : 0)) / kSamples;
-        const float sway = waving_ * kSwayReach * length * share * share;
-        const Vec3 wave = swaySide * (sway * std::sin(omega * clock_ + phase_ - 1.5f * share)) +
-                          bow * (0.5f * sway * std::sin(0.7f * omega * clock_ + 2 * phase_ - share));
-        bones_[i].position = arc.At(t) + wave;
+        Vec3 p = arc.At(t);
+        if (waving_ != 0) {
+            const float sway = waving_ * kSwayReach * length * b.share * b.share;
+            // sin(wave - lag) from the chain's sin and cos of the wave and the bone's of the lag.
+            p += swaySide * (sway * (sc1.x * b.lag1.x - sc1.y * b.lag1.y)) +
+                 bow * (0.5f * sway * (sc2.x * b.lag2.x - sc2.y * b.lag2.y));
+        }
+        bones_[i].position = p;
     }
     for (size_t i = 0; i < n; ++i) {
         const size_t a = i + 1 < n ? i : i - 1, b = a + 1;  // the last bone follows the segment before it
@@ -206,15 +236,23 @@ void BoneChain::Solve() {
     }
 }
 
+// Sets each bone's local pose from the posed world pose of the bone above it, so that no bone asks
+// its ancestors again.
 void BoneChain::WriteBones() {
+    const Node* parent = GetNode()->Parent();
+    Vec3 parentPosition = parent ? parent->Position() : Vec3{};
+    Quat parentRotation = parent ? parent->Rotation() : Quat::Identity();
+    Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
     for (const Bone& b : bones_) {
-        const Node* parent = b.node->Parent();
-        if (parent) {
-            const Vec3 s = parent->LossyScale();
-            if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f) return;  // unseen
-        }
-        b.node->SetPosition(b.position);
-        b.node->SetRotation(b.rotation);
+        if (std::fabs(parentScale.x) < 1e-6f || std::fabs(parentScale.y) < 1e-6f || std::fabs(parentScale.z) < 1e-6f)
+            return;  // scaled to nothing: unseen, and no local pose would fit
+        const Quat toParent = parentRotation.Inverse();
+        const Vec3 p = toParent * (b.position - parentPosition);
+        b.node->SetLocalPosition({p.x / parentScale.x, p.y / parentScale.y, p.z / parentScale.z});
+        b.node->SetLocalRotation(toParent * b.rotation);
+        parentPosition = b.position;
+        parentRotation = b.rotation;
+        parentScale = Vec3::Scale(parentScale, b.node->LocalScale());
     }
 }
 

@@ -1,6 +1,5 @@
-// BoneChain: the tentacle's bone chain solver. The chain (its bone and the first-child bones below
-// it) bends in a smooth curve so its tip reaches toward an aim node, sways when idle, and stretches
-// with a length multiplier. Poses its bone nodes in frame step 6.
+// BoneChain: the tentacle's bone chain (its bone and the first-child bones below it), bent in a smooth
+// arc toward an aim node, swaying when idle, stretched by a length multiplier; posed in frame step 6.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +10,12 @@
 
 namespace engine {
 
-// The chain leaves its root along its rest direction and follows a smooth arc whose end is the aim:
-// it reaches the aim once it is a little longer than the distance (chord = 0.9 x length), and a chain
-// longer still bows out more. Template fields: "lengthMultiplier" (1), "waving" (0: sway amplitude; 1
+// The chain leaves its root toward its rest direction and follows a smooth arc: its tip reaches the
+// aim once the chain is as long as the distance, and stops short on the way to it before; a longer
+// chain bows out further. Template fields: "lengthMultiplier" (1), "waving" (0: sway amplitude; 1
 // swings the tip about a quarter of the chain's length sideways), "waveSpeed" (0.5 sways per second),
-// "tipBend" (1: how fully the tip goes to the aim; 0 points it along the rest direction).
+// "tipBend" (1, 0 to 1: how much a chain that only just reaches still bows; its arc is then
+// 1 + 0.15 x tipBend times the distance, the segments stretching for it; 0 lets it go straight).
 class BoneChain : public ComponentOf<BoneChain> {
 public:
     // Scales every segment's rest length; read and written every frame by the game. At 0 or below the
@@ -37,6 +37,7 @@ public:
     Vec3 SegmentPosition(int i) const;
     Quat SegmentRotation(int i) const;
     // The rest length of the chain in world units (at multiplier 1), as its parent is placed now.
+    // The bones' authored poses (and scales) are read once, when the chain is created.
     float RestLength() const;
 
     // Frame step 6: solves the curve and poses the bones (while enabled and shown).
@@ -51,10 +52,12 @@ protected:
 private:
     struct Bone {
         Node* node;
-        Vec3 restPosition;  // local
-        Quat restRotation;  // local
+        Vec3 restPosition;  // in the chain's parent's space, as authored
+        Quat restRotation;  // the same
         Vec3 position;      // world, posed
         Quat rotation;      // world, posed
+        float share = 0;    // how far along the chain it sits, 0 at the root, 1 at the tip
+        Vec2 lag1, lag2;    // cos and sin of the sway's lag along the chain at this bone
     };
     void CollectBones();
     void RestChain();
@@ -73,6 +76,7 @@ private:
     std::vector<Quat> restWorldRot_;
     std::vector<float> restAlong_;    // rest distance of bone i from the root along the chain
     float phase_ = 0;                 // per chain, so chains do not sway in step
+    float bow_ = 0;                   // last frame's bow: where this frame's search starts
     float clock_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/anim/TubeSkin.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -17,11 +18,13 @@ namespace engine {
 
 namespace {
 
-constexpr int kRingsPerBone = 3;   // rings between two bones, so the tube bends smoothly
+constexpr int kRingsPerBone = 2;   // rings between two bones, so the tube bends smoothly
 constexpr int kCupRim = 6;         // rim points of one suction cup
 constexpr int kCupsPerRing = 2;
 constexpr float kCupSpread = 0.45f;  // radians either side of the inner line
 constexpr float kTwoPi = 6.2831853f;
+constexpr std::array<Vec2, kCupRim> kCupAround{{{1, 0}, {0.5f, 0.8660254f}, {-0.5f, 0.8660254f}, {-1, 0},
+                                                {-0.5f, -0.8660254f}, {0.5f, -0.8660254f}}};
 
 Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     const float t2 = t * t, t3 = t2 * t;
@@ -86,6 +89,10 @@ void TubeSkin::Layout(int bones) {
         mesh_.colors.resize(tubePoints + cupPoints, suckerColor_);
     }
     centres_.assign(static_cast<size_t>(rings_), Vec3{});
+    for (int k = 0; k < sides; ++k) {
+        const float a = kTwoPi * static_cast<float>(k) / static_cast<float>(sides);
+        around_[static_cast<size_t>(k)] = {std::cos(a), std::sin(a)};
+    }
     auto& idx = mesh_.indices;
     idx.clear();
     for (int r = 0; r + 1 < rings_; ++r)
@@ -123,10 +130,8 @@ void TubeSkin::Build() {
     const Node* node = GetNode();
     const Quat toLocal = node->Rotation().Inverse();
     const Vec3 origin = node->Position(), scale = node->LossyScale();
-    auto local = [&](Vec3 world) {
-        const Vec3 p = toLocal * (world - origin);
-        return Vec3{p.x / scale.x, p.y / scale.y, p.z / scale.z};
-    };
+    const Vec3 inverseScale{1 / scale.x, 1 / scale.y, 1 / scale.z};
+    auto local = [&](Vec3 world) { return Vec3::Scale(toLocal * (world - origin), inverseScale); };
     // Thin away as the chain shrinks toward nothing (the merge pulls it below zero length).
     const float length = std::max(chain_->LengthMultiplier(), 0.0f) * chain_->RestLength();
     const float thickness = std::clamp(length / (4 * std::max(radius_[0], 1e-3f)), 0.0f, 1.0f);
@@ -142,6 +147,7 @@ void TubeSkin::Build() {
     const int sides = sides_;
     int cup = 0;
     const size_t tubePoints = static_cast<size_t>(rings_ * sides + 1);
+    const float cupCos = std::cos(kCupSpread), cupSin = std::sin(kCupSpread);
     for (int r = 0; r < rings_; ++r) {
         const size_t ri = static_cast<size_t>(r);
         const size_t ahead = r + 1 < rings_ ? ri + 1 : ri, behind = ri > 0 ? ri - 1 : 0;
@@ -150,32 +156,37 @@ void TubeSkin::Build() {
         // Carry the frame along the tube so the rings do not twist.
         normal = normal - tangent * Vec3::Dot(normal, tangent);
         normal = normal.Length() > 1e-5f ? normal.Normalized() : Perpendicular(tangent);
-        const Vec3 binormal = Vec3::Cross(tangent, normal);
+        const Vec3 n = toLocal * normal, b = toLocal * Vec3::Cross(tangent, normal);
         const float share = static_cast<float>(r) / static_cast<float>(rings_ - 1);
         const float radius = (radius_[0] + (radius_[1] - radius_[0]) * share) * thickness;
         const Vec3 centre = local(centres_[ri]);
+        Vec3* position = &mesh_.positions[ri * static_cast<size_t>(sides)];
+        Vec3* normalOut = &mesh_.normals[ri * static_cast<size_t>(sides)];
         for (int k = 0; k < sides; ++k) {
-            const float a = kTwoPi * static_cast<float>(k) / static_cast<float>(sides);
-            const Vec3 dir = toLocal * (normal * std::cos(a) + binormal * std::sin(a));
-            const size_t v = ri * static_cast<size_t>(sides) + static_cast<size_t>(k);
-            mesh_.positions[v] = centre + dir * radius;
-            mesh_.normals[v] = dir;
+            // Written a component at a time: building whole vectors here stalls on the stack.
+            const Vec2 cs = around_[static_cast<size_t>(k)];
+            const float x = n.x * cs.x + b.x * cs.y, y = n.y * cs.x + b.y * cs.y, z = n.z * cs.x + b.z * cs.y;
+            position[k].x = centre.x + x * radius;
+            position[k].y = centre.y + y * radius;
+            position[k].z = centre.z + z * radius;
+            normalOut[k].x = x;
+            normalOut[k].y = y;
+            normalOut[k].z = z;
         }
         // Pairs of cups on every other ring, away from the thick root and the tip.
         if (suckers_ && r % 2 == 1 && r + 2 < rings_) {
+            const Vec3 along = toLocal * tangent;
             for (int side = -1; side <= 1; side += 2) {
-                const float a = kCupSpread * static_cast<float>(side);
-                const Vec3 out = toLocal * (normal * std::cos(a) + binormal * std::sin(a));
-                const Vec3 across = toLocal * Vec3::Cross(tangent, normal * std::cos(a) + binormal * std::sin(a));
-                const Vec3 along = toLocal * tangent;
-                const float cupRadius = radius * 0.3f;
+                const Vec3 out = n * cupCos + b * (cupSin * static_cast<float>(side));
+                const Vec3 across = Vec3::Cross(along, out);
+                const float cupRadius = radius * 0.38f;
                 const size_t c = tubePoints + static_cast<size_t>(cup++) * (kCupRim + 1);
                 mesh_.positions[c] = centre + out * radius;  // the cup's hollow sits on the skin
                 mesh_.normals[c] = out;
+                const Vec3 rim = centre + out * (radius * 1.1f);
                 for (int k = 0; k < kCupRim; ++k) {
-                    const float b = kTwoPi * static_cast<float>(k) / kCupRim;
-                    mesh_.positions[c + 1 + static_cast<size_t>(k)] =
-                        centre + out * (radius * 1.08f) + (along * std::cos(b) + across * std::sin(b)) * cupRadius;
+                    const Vec2 cs = kCupAround[static_cast<size_t>(k)];
+                    mesh_.positions[c + 1 + static_cast<size_t>(k)] = rim + (along * cs.x + across * cs.y) * cupRadius;
                     mesh_.normals[c + 1 + static_cast<size_t>(k)] = out;
                 }
             }

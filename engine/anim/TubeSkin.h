@@ -1,7 +1,8 @@
 // TubeSkin: the tentacle's look, a tapered tube along its posed bone chain with rings of small
-// suction cups on the inner side, rebuilt every frame in step 6 and handed to its node's MeshRenderer.
+// suction cups on the inner side, rebuilt in step 6 of every drawn frame for its node's MeshRenderer.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
     MeshRenderer* renderer_ = nullptr;
     Mesh mesh_;
     std::vector<Vec3> centres_;  // ring centres in world space, root first
+    std::array<Vec2, 32> around_{};  // cos and sin of each side's angle
     int rings_ = 0;
     int suckerRings_ = 0;
 };

@@ -192,7 +192,7 @@ const Node* Templates::Load(std::string_view resourcePath) {
     json parsed;
     try {
         parsed = json::parse(*text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         Log::Error("Template {0}: the file is not valid JSON ({1})", key, e.what());
         return nullptr;
     }

@@ -142,6 +142,8 @@ const Mat4& Node::LocalToWorld() const {
     if (worldDirty_) {
         const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+        lossyScale_ = parent_ ? Vec3::Scale(parent_->lossyScale_, localScale_) : localScale_;
         worldDirty_ = false;
     }
     return localToWorld_;
@@ -154,14 +156,18 @@ void Node::SetPosition(Vec3 world) {
     SetLocalPosition({local.x / s.x, local.y / s.y, local.z / s.z});
 }
 
-Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Node::Rotation() const {
+    LocalToWorld();
+    return worldRotation_;
+}
 
 void Node::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
 }
 
 Vec3 Node::LossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+    LocalToWorld();
+    return lossyScale_;
 }
 
 Component* Node::AttachComponent(std::unique_ptr<Component> component) {

@@ -133,7 +133,10 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::One();
+    // The world placement, recomputed together on first use after a change here or above.
     mutable Mat4 localToWorld_;
+    mutable Quat worldRotation_{};
+    mutable Vec3 lossyScale_ = Vec3::One();
     mutable bool worldDirty_ = true;
 };
 

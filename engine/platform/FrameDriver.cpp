@@ -20,7 +20,7 @@ void FrameDriver::StepFrame(float unscaledSeconds) {
     scene_.UpdateComponents();
     RoutineScheduler::Instance().ResumeAll();
     TweenManager::Instance().Advance(Time::deltaTime, Time::unscaledDeltaTime);
-    AnimationSystem::Instance().Pose(scene_, Time::deltaTime);
+    AnimationSystem::Instance().Pose(scene_, Time::deltaTime, renderer_ != nullptr);
     UiLayout::ResolveAll();  // before drawing: what is drawn is what the next frame's taps hit
     if (renderer_) renderer_->DrawFrame(scene_);
     scene_.FlushDestroyed();

@@ -19,7 +19,8 @@ public:
     //   3. component updates, in scene order (the start-up component's node comes first);
     //   4. routines resume;
     //   5. tweens advance;
-    //   6. animators, bone chains, tube skins and particles pose their nodes (AnimationSystem);
+    //   6. animators, bone chains, tube skins (drawn frames only) and particles pose their nodes
+    //      (AnimationSystem);
     //   then the UI layout pass (UiLayout), so the drawn frame and the next frame's taps agree;
     //   7. render (nothing in headless mode): the 3-D scene, then the UI canvases in sortingOrder;
     //   7. render (with the renderer; nothing in headless mode);

@@ -78,7 +78,8 @@ Offscreen::~Offscreen() {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
-    if (display_) eglTerminate(display_);
+    // The display stays initialised: it is shared by every context of the process, and terminating
+    // it unloads the driver, whose leftovers a leak check could then no longer attribute.
 }
 
 void Offscreen::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }

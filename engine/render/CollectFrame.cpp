@@ -107,6 +107,8 @@ void CollectFrame(const Scene& scene, int width, int height, RenderList& out) {
         out.view.lightColor = Color::White();
         out.view.ambient = DirectionalLight::DefaultAmbient();
     }
+    // Opaque near to far, so hidden fragments fail the depth test before shading; blended far to near.
+    std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     std::sort(out.blended.begin(), out.blended.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
     BuildUi(out.view, out.worldLabels, out.ui);

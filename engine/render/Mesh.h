@@ -16,6 +16,9 @@ struct Mesh {
     std::vector<Color> colors;    // empty, or one per position (multiplied with the material colour)
     std::vector<std::uint32_t> indices;  // three per triangle
     std::uint32_t version = 0;
+    // Every triangle winds clockwise seen from its front (outside), so back faces may be skipped.
+    // Off by default: a generated mesh of unknown winding is drawn from both sides.
+    bool oneSided = false;
 
     void Clear() { positions.clear(); normals.clear(); colors.clear(); indices.clear(); }
     void MarkChanged() { ++version; }

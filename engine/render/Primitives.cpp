@@ -181,8 +181,8 @@ Mesh Torus() {
     for (std::uint32_t i = 0; i < kRound; ++i)
         for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(tube); ++j) {
             const std::uint32_t a = i * row + j;
-            AddTriangle(m, a, a + row, a + row + 1);
-            AddTriangle(m, a, a + row + 1, a + 1);
+            AddTriangle(m, a, a + row + 1, a + row);
+            AddTriangle(m, a, a + 1, a + row + 1);
         }
     return m;
 }
@@ -210,7 +210,10 @@ constexpr std::array kPrimitives{
 const Mesh* PrimitiveMesh(std::string_view name) {
     static const auto meshes = [] {
         std::array<Mesh, kPrimitives.size()> built;
-        for (size_t i = 0; i < kPrimitives.size(); ++i) built[i] = kPrimitives[i].build();
+        for (size_t i = 0; i < kPrimitives.size(); ++i) {
+            built[i] = kPrimitives[i].build();
+            built[i].oneSided = true;
+        }
         return built;
     }();
     for (size_t i = 0; i < kPrimitives.size(); ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Node.h"
 #include "engine/render/Projection.h"
 #include "engine/render/RenderList.h"
@@ -43,7 +44,7 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 
 struct QuadStyle {
     Color color;
-    UiMode mode;
+    UiProgram program;
     const std::string* texture = nullptr;
     Rect shape{};           // the whole rect, for the shape's edges and radial fill
     float radius = 0;       // corners, or the text threshold
@@ -94,7 +95,23 @@ private:
                 Draw(toScreen, image, text, alpha, nullptr);
             }
         }
+        if (const ParticleSystem* particles = node.GetComponent<ParticleSystem>(); particles && particles->Enabled())
+            Particles(*particles, alpha);
         for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), alpha, false);
+    }
+
+    // Particles of a UI effect (simulated in UI world units) as round dots in the layer's order.
+    void Particles(const ParticleSystem& system, float alpha) {
+        const float ppu = static_cast<float>(view_.height) / 10.0f;
+        const Affine toScreen{ppu, 0, 0, -ppu, view_.width * 0.5f, view_.height * 0.5f};
+        const Vec2 white{font_.Atlas().whiteU, font_.Atlas().whiteV};
+        for (const Particle& p : system.Particles()) {
+            const float half = p.size * 0.5f;
+            const Rect rect{p.position.x - half, p.position.y - half, p.size, p.size};
+            QuadStyle style{{p.color.r, p.color.g, p.color.b, p.color.a * alpha}, UiProgram::Shape, nullptr, rect};
+            style.radius = half;
+            Quad(toScreen, rect, white, white, style);
+        }
     }
 
     void Draw(const Affine& toScreen, const Image* image, const Text* text, float alpha, const Shadow* shadow) {
@@ -116,7 +133,7 @@ private:
         if (filled && image.FillAmount() <= 0) return;
         const Sprite* sprite = image.SpriteName().empty() ? nullptr : image.GetSprite();
 
-        QuadStyle style{color, sprite ? UiMode::Sprite : UiMode::Shape, sprite ? &sprite->texture : nullptr, rect};
+        QuadStyle style{color, sprite ? UiProgram::Sprite : UiProgram::Solid, sprite ? &sprite->texture : nullptr, rect};
         const float half = std::min(rect.width, rect.height) * 0.5f;
         style.radius = image.Shape() == ImageShape::Circle ? half
                        : image.Shape() == ImageShape::Rounded ? std::min(image.Radius(), half)
@@ -134,6 +151,7 @@ private:
         } else if (filled) {
             CutLinear(image, rect, uvLow, uvHigh);
         }
+        if (style.radius > 0 || style.fill < 1) style.program = sprite ? UiProgram::ShapedSprite : UiProgram::Shape;
         Quad(toScreen, rect, uvLow, uvHigh, style);
     }
 
@@ -193,10 +211,11 @@ private:
             for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
                 const PlacedGlyph& g = layout_.glyphs[i];
                 if (!g.glyph->HasQuad()) continue;
-                QuadStyle style{color, UiMode::Text};
+                QuadStyle style{color, UiProgram::Text};
                 if (g.colored && !oneColour) style.color = {g.color.r, g.color.g, g.color.b, g.color.a * color.a};
                 style.radius = g.bold ? std::min(threshold, kBoldThreshold) : threshold;
-                const Glyph& q = *g.glyph;
+                const Glyph& q = font_.Rasterised(*g.glyph);
+                if (!q.HasQuad()) continue;
                 const Rect quad{left + g.x + q.x0 * g.scale, top - g.y - q.y1 * g.scale, (q.x1 - q.x0) * g.scale,
                                 (q.y1 - q.y0) * g.scale};
                 Quad(toScreen, quad, {q.u0, q.v1}, {q.u1, q.v0}, style);
@@ -205,7 +224,7 @@ private:
     }
 
     void Quad(const Affine& toScreen, Rect r, Vec2 uvLow, Vec2 uvHigh, const QuadStyle& style) {
-        Command(style.texture);
+        Command(style.texture, style.program);
         const Vec2 centre = style.shape.Center();
         const float hw = style.shape.width * 0.5f, hh = style.shape.height * 0.5f;
         const std::uint8_t rgba[4] = {Byte(style.color.r), Byte(style.color.g), Byte(style.color.b), Byte(style.color.a)};
@@ -222,7 +241,6 @@ private:
             v.halfWidth = hw;
             v.halfHeight = hh;
             v.radius = style.radius;
-            v.mode = static_cast<float>(style.mode);
             v.fill = style.fill;
             v.fillOrigin = style.fillOrigin;
             out_.vertices.push_back(v);
@@ -230,13 +248,13 @@ private:
         ++out_.commands.back().quadCount;
     }
 
-    // Opens a command when the texture changes.
-    void Command(const std::string* texture) {
-        if (!out_.commands.empty()) {
+    // Opens a command when the texture or the program changes.
+    void Command(const std::string* texture, UiProgram program) {
+        if (!out_.commands.empty() && out_.commands.back().program == program) {
             const std::string* open = out_.commands.back().texture;
             if (open == texture || (open && texture && *open == *texture)) return;
         }
-        out_.commands.push_back({texture, out_.QuadCount(), 0});
+        out_.commands.push_back({texture, program, out_.QuadCount(), 0});
     }
 
     const ViewSetup& view_;

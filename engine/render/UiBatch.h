@@ -16,7 +16,10 @@ class Node;
 class Camera;
 struct ViewSetup;
 
-enum class UiMode : std::uint8_t { Text = 0, Shape = 1, Sprite = 2 };
+// The shader a quad needs, cheapest first within each kind: a plain rectangle costs a colour, a
+// rounded or radially filled one its edge maths as well.
+enum class UiProgram : std::uint8_t { Text, Solid, Shape, Sprite, ShapedSprite };
+inline constexpr int kUiProgramCount = 5;
 
 struct UiVertex {
     float x, y;               // screen pixels, y down
@@ -25,13 +28,13 @@ struct UiVertex {
     float localX, localY;     // points from the rect's centre (shapes, radial fill)
     float halfWidth, halfHeight;
     float radius;             // shape: corner radius, points; text: the edge's distance threshold
-    float mode;               // UiMode
     float fill;               // radial fill amount (1: whole)
     float fillOrigin;         // 0 bottom, 1 right, 2 top, 3 left; clockwise
 };
 
 struct UiCommand {
     const std::string* texture;  // the sprite atlas image path; nullptr: the font atlas
+    UiProgram program;
     int firstQuad, quadCount;
 };
 

@@ -26,19 +26,23 @@ std::vector<char32_t> Charset() {
     return set;
 }
 
-struct Bitmap {
-    char32_t codepoint;
-    unsigned char* pixels;
-    int width, height, xoff, yoff;
-    float advance;
+}  // namespace
+
+struct Font::Rasteriser {
+    stbtt_fontinfo info{};
+    float scale = 1;
+    stbrp_context packer{};
+    std::vector<stbrp_node> nodes;
+    bool full = false;  // logged once
 };
 
-}  // namespace
+Font::Font() = default;
+Font::~Font() = default;
 
 std::unique_ptr<Font> Font::FromBytes(std::string bytes, std::string_view source) {
     std::unique_ptr<Font> font(new Font());
     font->bytes_ = std::move(bytes);
-    if (!font->Bake(source)) return nullptr;
+    if (!font->Load(source)) return nullptr;
     return font;
 }
 
@@ -49,98 +53,100 @@ const Font& Font::Default() {
             if (auto loaded = FromBytes(std::move(*bytes), path)) return loaded;
         Log::Error("font {0} is missing or damaged: text is drawn blank", path);
         std::unique_ptr<Font> empty(new Font());
-        empty->Bake("");
+        empty->Load("");
         return empty;
     }();
     return *font;
 }
 
-bool Font::Bake(std::string_view source) {
-    std::vector<Bitmap> bitmaps;
-    if (!bytes_.empty()) {
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
-        stbtt_fontinfo info;
-        const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-        if (offset < 0 || !stbtt_InitFont(&info, data, offset)) {
-            Log::Error("font {0} is not a TrueType font", source);
-            return false;
-        }
-        const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
-        int ascent = 0, descent = 0, gap = 0;
-        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-        ascent_ = ascent * scale;
-        descent_ = descent * scale;
-        lineGap_ = gap * scale;
-        for (char32_t c : Charset()) {
-            const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
-            if (index == 0) continue;
-            int advance = 0, bearing = 0;
-            stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-            Bitmap b{c, nullptr, 0, 0, 0, 0, advance * scale};
-            b.pixels = stbtt_GetGlyphSDF(&info, scale, index, kDistanceReach, 128, 128.0f / kDistanceReach, &b.width,
-                                         &b.height, &b.xoff, &b.yoff);
-            bitmaps.push_back(b);
-        }
+// Reads the metrics of every glyph the game shows and makes the atlas with its solid block; the
+// glyphs' distance fields wait until they are drawn.
+bool Font::Load(std::string_view source) {
+    atlas_.width = atlas_.height = kAtlasSize;
+    atlas_.pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    for (int y = 0; y < kWhiteBlock; ++y)
+        std::fill_n(atlas_.pixels.begin() + static_cast<size_t>(y) * kAtlasSize, kWhiteBlock, 255);
+    atlas_.whiteU = atlas_.whiteV = kWhiteBlock * 0.5f / kAtlasSize;
+    blank_ = Glyph{kBakeSize * 0.5f};
+    if (bytes_.empty()) return true;
+
+    auto r = std::make_unique<Rasteriser>();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&r->info, data, offset)) {
+        Log::Error("font {0} is not a TrueType font", source);
+        return false;
     }
-
-    // Pack the glyphs and the solid block; grow the atlas until they fit.
-    std::vector<stbrp_rect> rects(bitmaps.size() + 1);
-    for (size_t i = 0; i < bitmaps.size(); ++i)
-        rects[i] = {static_cast<int>(i), bitmaps[i].width + 1, bitmaps[i].height + 1, 0, 0, 0};
-    rects.back() = {static_cast<int>(bitmaps.size()), kWhiteBlock + 1, kWhiteBlock + 1, 0, 0, 0};
-    int width = 256, height = 256;
-    for (;;) {
-        stbrp_context context;
-        std::vector<stbrp_node> nodes(static_cast<size_t>(width));
-        stbrp_init_target(&context, width, height, nodes.data(), static_cast<int>(nodes.size()));
-        if (stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()))) break;
-        (width <= height ? width : height) *= 2;
-    }
-
-    atlas_.width = width;
-    atlas_.height = height;
-    atlas_.pixels.assign(static_cast<size_t>(width) * height, 0);
-    const auto blit = [&](const unsigned char* src, int w, int h, int x, int y) {
-        for (int row = 0; row < h; ++row)
-            std::copy_n(src + row * w, w, atlas_.pixels.begin() + (y + row) * width + x);
-    };
-    const stbrp_rect& white = rects.back();
-    const std::array<unsigned char, kWhiteBlock * kWhiteBlock> solid = [] {
-        std::array<unsigned char, kWhiteBlock * kWhiteBlock> a;
-        a.fill(255);
-        return a;
-    }();
-    blit(solid.data(), kWhiteBlock, kWhiteBlock, white.x, white.y);
-    atlas_.whiteU = (white.x + kWhiteBlock * 0.5f) / width;
-    atlas_.whiteV = (white.y + kWhiteBlock * 0.5f) / height;
-
-    for (size_t i = 0; i < bitmaps.size(); ++i) {
-        const Bitmap& b = bitmaps[i];
+    r->scale = stbtt_ScaleForMappingEmToPixels(&r->info, kBakeSize);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&r->info, &ascent, &descent, &gap);
+    ascent_ = ascent * r->scale;
+    descent_ = descent * r->scale;
+    lineGap_ = gap * r->scale;
+    for (char32_t c : Charset()) {
+        const int index = stbtt_FindGlyphIndex(&r->info, static_cast<int>(c));
+        if (index == 0) continue;
         Glyph g;
-        g.advance = b.advance;
-        if (b.pixels) {
-            const stbrp_rect& r = rects[i];
-            blit(b.pixels, b.width, b.height, r.x, r.y);
-            g.x0 = static_cast<float>(b.xoff);
-            g.y0 = static_cast<float>(b.yoff);
-            g.x1 = static_cast<float>(b.xoff + b.width);
-            g.y1 = static_cast<float>(b.yoff + b.height);
-            g.u0 = static_cast<float>(r.x) / width;
-            g.v0 = static_cast<float>(r.y) / height;
-            g.u1 = static_cast<float>(r.x + b.width) / width;
-            g.v1 = static_cast<float>(r.y + b.height) / height;
-            stbtt_FreeSDF(b.pixels, nullptr);
+        g.index = index;
+        int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphHMetrics(&r->info, index, &advance, &bearing);
+        g.advance = advance * r->scale;
+        stbtt_GetGlyphBitmapBox(&r->info, index, r->scale, r->scale, &x0, &y0, &x1, &y1);
+        if (x1 > x0 && y1 > y0) {  // the distance field reaches past the outline on every side
+            g.x0 = static_cast<float>(x0 - kDistanceReach);
+            g.y0 = static_cast<float>(y0 - kDistanceReach);
+            g.x1 = static_cast<float>(x1 + kDistanceReach);
+            g.y1 = static_cast<float>(y1 + kDistanceReach);
         }
-        glyphs_[b.codepoint] = g;
+        glyphs_[c] = g;
     }
-    const auto question = glyphs_.find(U'?');
-    fallback_ = question != glyphs_.end() ? question->second : Glyph{kBakeSize * 0.5f};
+    // The packer starts beside the solid block, which keeps the top-left corner.
+    r->nodes.resize(kAtlasSize);
+    stbrp_init_target(&r->packer, kAtlasSize, kAtlasSize, r->nodes.data(), kAtlasSize);
+    stbrp_rect block{0, kWhiteBlock + 1, kWhiteBlock + 1, 0, 0, 0};
+    stbrp_pack_rects(&r->packer, &block, 1);
+    rasteriser_ = std::move(r);
+    if (const auto question = glyphs_.find(U'?'); question != glyphs_.end()) fallback_ = &question->second;
     return true;
+}
+
+const Glyph& Font::Rasterised(const Glyph& glyph) const {
+    if (glyph.rasterised || !glyph.HasQuad() || !rasteriser_) return glyph;
+    Glyph& g = const_cast<Glyph&>(glyph);  // every glyph with a quad handed out lives in glyphs_
+    g.rasterised = true;
+    Rasteriser& r = *rasteriser_;
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+    unsigned char* field = stbtt_GetGlyphSDF(&r.info, r.scale, g.index, kDistanceReach, 128, 128.0f / kDistanceReach,
+                                             &width, &height, &xoff, &yoff);
+    if (!field) return g;
+    stbrp_rect place{0, width + 1, height + 1, 0, 0, 0};
+    stbrp_pack_rects(&r.packer, &place, 1);
+    if (!place.was_packed) {
+        if (!r.full) Log::Error("font atlas is full: some glyphs are drawn blank");
+        r.full = true;
+        g.x1 = g.x0;  // blank from now on
+        stbtt_FreeSDF(field, nullptr);
+        return g;
+    }
+    for (int row = 0; row < height; ++row)
+        std::copy_n(field + row * width, width, atlas_.pixels.begin() + (place.y + row) * kAtlasSize + place.x);
+    stbtt_FreeSDF(field, nullptr);
+    g.x0 = static_cast<float>(xoff);
+    g.y0 = static_cast<float>(yoff);
+    g.x1 = static_cast<float>(xoff + width);
+    g.y1 = static_cast<float>(yoff + height);
+    const float texel = 1.0f / kAtlasSize;
+    g.u0 = place.x * texel;
+    g.v0 = place.y * texel;
+    g.u1 = (place.x + width) * texel;
+    g.v1 = (place.y + height) * texel;
+    ++atlas_.version;
+    return g;
 }
 
 const Glyph& Font::GetGlyph(char32_t codepoint) const {
     const auto it = glyphs_.find(codepoint);
-    return it != glyphs_.end() ? it->second : fallback_;
+    return it != glyphs_.end() ? it->second : *fallback_;
 }
 
 namespace {

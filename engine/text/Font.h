@@ -1,6 +1,6 @@
-// Font: a TrueType font baked once into a distance-field atlas (stb_truetype + stb_rect_pack) with its
-// glyph metrics, line height and text layout with the rich-text subset. Works headless: UI layout
-// measures text without GL; the GL backend only uploads the atlas.
+// Font: a TrueType font's glyph metrics, line height and text layout with the rich-text subset, and a
+// distance-field atlas (stb_truetype + stb_rect_pack) each glyph is rasterised into the first time it
+// is drawn. Works headless: UI layout measures text without GL; the GL backend only uploads the atlas.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,9 @@ namespace engine {
 struct Glyph {
     float advance = 0;                  // pen advance, atlas pixels
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad from the pen on the baseline, y down, atlas pixels
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates, once rasterised
+    int index = 0;                      // in the font file
+    bool rasterised = false;
     bool HasQuad() const { return x1 > x0; }
 };
 
@@ -27,6 +29,7 @@ struct FontAtlas {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
     float whiteU = 0, whiteV = 0;  // a texel that is fully inside
+    std::uint32_t version = 0;     // raised by every glyph rasterised into it
 };
 
 struct PlacedGlyph {
@@ -56,8 +59,11 @@ public:
     static constexpr float kBakeSize = 32;    // atlas pixels per em
     static constexpr int kDistanceReach = 5;  // atlas pixels the distance field spreads beyond an outline
 
+    static constexpr int kAtlasSize = 512;    // texels square: room for every glyph the game shows
+
     // nullptr (logged, naming `source`) when the bytes are not a font.
     static std::unique_ptr<Font> FromBytes(std::string bytes, std::string_view source);
+    ~Font();
     // The game's font, "fonts/Game", loaded on first use. A missing font is logged once and gives an
     // empty font whose characters are blank but still take room, so layout goes on.
     static const Font& Default();
@@ -66,6 +72,9 @@ public:
     float Ascent(float size) const { return ascent_ * size / kBakeSize; }
     bool HasGlyph(char32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
     const Glyph& GetGlyph(char32_t codepoint) const;  // the fallback glyph for a character not in the font
+    // The glyph with its place in the atlas, rasterising it there on its first use (the atlas is a
+    // cache, hence const). A glyph that finds no room is logged once and stays blank.
+    const Glyph& Rasterised(const Glyph& glyph) const;
     const FontAtlas& Atlas() const { return atlas_; }
 
     // Lays out `text` at `size` points: lines split at '\n'; with `rich`, the tags <color=#RRGGBB[AA]>,
@@ -76,14 +85,17 @@ public:
     Vec2 Measure(std::string_view text, float size, bool rich = true) const;
 
 private:
-    Font() = default;
-    bool Bake(std::string_view source);
+    struct Rasteriser;  // the parsed font and the atlas packer
+    Font();
+    bool Load(std::string_view source);
 
     std::string bytes_;
+    std::unique_ptr<Rasteriser> rasteriser_;  // null for the blank stand-in of a missing font
     float ascent_ = 0.8f * kBakeSize, descent_ = -0.2f * kBakeSize, lineGap_ = 0;
-    std::unordered_map<char32_t, Glyph> glyphs_;
-    Glyph fallback_;
-    FontAtlas atlas_;
+    mutable std::unordered_map<char32_t, Glyph> glyphs_;  // node-based: pointers to its glyphs stay valid
+    Glyph blank_;
+    const Glyph* fallback_ = &blank_;  // '?' when the font has it
+    mutable FontAtlas atlas_;
 };
 
 }  // namespace engine

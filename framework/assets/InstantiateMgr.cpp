@@ -36,7 +36,8 @@ engine::Node* InstantiateMgr::GetObject(const std::string& group, const std::str
 }
 
 engine::Node* InstantiateMgr::GetFromObjectPool(const std::string& group, const std::string& name) {
-    const std::string key = Key(group, name);
+    static std::string key;  // reused: a steady request allocates nothing
+    key.assign(group).append("_").append(name);
     if (const auto it = ObjectPoolDic.find(key); it == ObjectPoolDic.end() || it->second.size() <= 1)
         FillObjectPool(group, name);
     const auto it = ObjectPoolDic.find(key);
@@ -68,5 +69,14 @@ void InstantiateMgr::FillObjectPool(const std::string& group, const std::string&
         engine::Node* node = poolTF ? poolTF->AddChild(std::move(copy)) : ActiveScene().AddRoot(std::move(copy));
         list.push_back(node);
         node->SetActive(false);
+    }
+}
+
+void InstantiateMgr::TrimObjectPool(std::size_t keep) {
+    for (auto& [key, list] : ObjectPoolDic) {
+        while (list.size() > keep) {
+            engine::Scene::Destroy(list.back());
+            list.pop_back();
+        }
     }
 }

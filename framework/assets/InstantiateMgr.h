@@ -1,7 +1,8 @@
 // InstantiateMgr: copies of node templates ("Prefab/<group>/<name>") and the pool that recycles them.
 // Pooled copies wait deactivated under the node "ObjectPool", named by their pool key group + "_" + name,
 // and a request that finds at most one spare copy first adds Num more, so a list never runs dry.
-// Plain singleton; Init runs once at start-up, after the ad facade. Pools grow and never shrink.
+// Plain singleton; Init runs once at start-up, after the ad facade. Pools grow with demand and shrink
+// only when asked (TrimObjectPool).
 #pragma once
 
 #include <string>
@@ -35,6 +36,9 @@ public:
     // Takes a pooled copy back; a node whose name is no pool key, or that is already back, is left as is.
     void RecoveryObject(engine::Node* node);
     void FillObjectPool(const std::string& group, const std::string& name);
+    // Destroys the pooled copies of every key beyond the first `keep`, the newest first: a change of
+    // world lets go of what a past peak of demand left behind.
+    void TrimObjectPool(std::size_t keep);
 
 private:
     static std::string Key(const std::string& group, const std::string& name) { return group + "_" + name; }

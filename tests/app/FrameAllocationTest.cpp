@@ -24,7 +24,7 @@ TEST(FrameAllocationTest, SteadyFramesOfTheWholeGameAllocateNothing) {
 TEST(FrameAllocationTest, CreditingACatchEveryFrameOnTheSaveFileAllocatesNothing) {
     TempDir folder;
     GameHarness game(1, engine::Store::OpenFile(folder / "save.db"));
-    game.Step(2);
+    game.RunSeconds(2);  // start-up over: the main screen's windows are created
     CurrencyMgr& currency = CurrencyMgr::Instance();
     currency.AddCash(1e15 / 3);  // a long balance: its text does not fit a short string
     game.Step();

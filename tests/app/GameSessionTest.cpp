@@ -13,7 +13,7 @@ TEST(GameSessionTest, RunsHeadlessAtTheFixedStepAndReportsTheGame) {
     const nlohmann::json report = game.Session().Report();
     EXPECT_EQ(report["frames"], 300);
     EXPECT_NEAR(report["seconds"].get<double>(), 5.0, 1e-4);
-    EXPECT_EQ(report["state"], "Loading");  // the loading window that leaves it arrives with the windows
+    EXPECT_EQ(report["state"], "Main");  // the loading window has switched after its second
     EXPECT_EQ(report["currentWorldID"], 1);
     EXPECT_EQ(report["gold"], 0.0);
     ASSERT_FALSE(report["worlds"].empty());

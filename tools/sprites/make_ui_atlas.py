@@ -41,22 +41,28 @@ def gloss(canvas, cx, cy, rx, ry, alpha=0.35):
 
 # --- tentacles ------------------------------------------------------------------------------------
 
-def tentacle_path(w, h, samples=40, sway=1.0):
-    """A rising S-curve from the bottom centre to a curled tip; (x, y, radius) per sample."""
-    pts = []
+def tentacle_path(w, h, samples=70, sway=1.0):
+    """A tentacle rising from the bottom in a soft S and curling at its tip: walked like a turtle (its
+    heading bends a little along the body and strongly near the end), then fitted into the picture with
+    its base on the bottom edge; (x, y, radius) per sample."""
+    raw = []
+    x = y = 0.0
+    heading = math.radians(-90)
     for i in range(samples):
         t = i / (samples - 1)
-        x = w * 0.5 + sway * w * 0.22 * math.sin(t * math.pi * 1.6 - 0.3)
-        y = h * (0.95 - 0.78 * t)
-        r = w * (0.17 - 0.125 * t)
-        pts.append((x, y, r))
-    # The tip curls back on itself.
-    tx, ty, tr = pts[-1]
-    for j in range(1, 10):
-        a = -math.pi / 2 + j * 0.38
-        pts.append((tx - w * 0.09 + w * 0.09 * math.cos(a) * -1, ty + w * 0.09 + w * 0.09 * math.sin(a),
-                    tr * (1 - j * 0.07)))
-    return pts
+        raw.append((x, y, 0.16 - 0.125 * t))
+        bend = 0.045 * math.sin(t * math.pi * 2.2 - 0.6) * sway
+        if t > 0.7:
+            bend -= (t - 0.7) * 1.2 * sway
+        heading += bend
+        x += math.cos(heading) / samples * 1.6
+        y += math.sin(heading) / samples * 1.6
+    margin = 0.2  # of the width, for the body's thickness and outline
+    xs = [p[0] for p in raw]
+    ys = [p[1] for p in raw]
+    scale = min(w * (1 - 2 * margin) / ((max(xs) - min(xs)) or 1), h * (1 - margin * w / h) / ((max(ys) - min(ys)) or 1))
+    cx = (max(xs) + min(xs)) / 2
+    return [(w / 2 + (px - cx) * scale, h * 1.02 + py * scale, pr * w) for px, py, pr in raw]
 
 
 def draw_tentacle(canvas, color_hex, sway=1.0):
@@ -67,11 +73,11 @@ def draw_tentacle(canvas, color_hex, sway=1.0):
                    for i in range(len(pts) - 1)))
     outlined(canvas, body, vertical(shade(base, 0.25), shade(base, -0.2), 0, h), width=w * 0.025)
     # A lighter belly along the inner side, then the rows of suckers on it.
-    for i in range(2, len(pts) - 12, 3):
+    for i in range(3, len(pts) - 14, 5):
         x, y, r = pts[i]
         canvas.fill(circle(x - r * 0.45 * sway, y, r * 0.28), shade(base, 0.55))
         canvas.fill(circle(x - r * 0.45 * sway, y, r * 0.14), shade(base, -0.15))
-    for i in range(0, len(pts) - 12, 4):
+    for i in range(0, len(pts) - 14, 6):
         x, y, r = pts[i]
         canvas.fill(ellipse(x + r * 0.35 * sway, y - r * 0.2, r * 0.22, r * 0.12), (1, 1, 1, 0.45))
 

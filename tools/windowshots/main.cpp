@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     CurrencyMgr::Instance().SetGold(2000);
     for (int i = 0; i < 3; ++i) {
         tour.Tap(kPanel + "Add/btnUpgrade");
+        if (i == 0) {
+            tour.Wait(0.3);
+            tour.Shot("03b_purchase_burst");
+        }
         tour.Wait(0.4);
     }
     tour.Wait(1.0);
@@ -108,6 +112,9 @@ int main(int argc, char** argv) {
     tour.Shot("06_new_tentacle_level2");
     tour.Tap("Win_NewTentacleWindow/Root/BG/btnClose");
     tour.Wait(0.5);
+    CurrencyMgr::Instance().SetGold(3);
+    tour.Wait(0.2);
+    tour.Shot("06b_main_free_levels_for_ads");
     CurrencyMgr::Instance().SetGold(150000);
     tour.Tap("Win_MainWindow/Root/WorldBG/btnMap");
     tour.Wait(0.5);
@@ -116,7 +123,12 @@ int main(int argc, char** argv) {
     tour.Wait(0.5);
     ADWindow::Instance()->OpenADWindow(ADType::FreeCash);
     tour.Wait(0.5);
-    tour.Shot("08_boost_offer");
+    tour.Shot("08_boost_offer_cash");
+    tour.Tap("Win_ADWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
+    ADWindow::Instance()->OpenADWindow(ADType::Boost);
+    tour.Wait(0.5);
+    tour.Shot("08b_boost_offer_speed");
     tour.Tap("Win_ADWindow/Root/BG/btnClose");
     tour.Wait(0.5);
     WindowMgr::Instance().OpenWindow("ADFreeWindow");
@@ -129,6 +141,10 @@ int main(int argc, char** argv) {
     tour.Shot("10_rate");
     tour.Tap("Win_RateWindow/Root/BG/btnNo");
     tour.Wait(0.5);
+    Send::SendMsg(SendType::FloorUnlock, {Arg{3}});  // a strong tentacle, so the free-tentacle offer comes
+    tour.Wait(2.0);
+    tour.Tap("Win_NewTentacleWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
     Send::SendMsg(SendType::OnStartADTime, {EnumArg(ADType::Boost)});
     Send::SendMsg(SendType::OnStartADTime, {EnumArg(ADType::DoubleProfit)});
     tour.Wait(60);
@@ -136,5 +152,7 @@ int main(int argc, char** argv) {
     VexaMsgTipWindow::Instance()->ShowTip("Please wait, AD not ready");
     tour.Wait(0.3);
     tour.Shot("12_tip");
+    tour.Wait(50);
+    tour.Shot("13_main_free_tentacle_offer");
     return 0;
 }

@@ -27,6 +27,8 @@ void ADFreeWindow::OnOpen() {
 
 void ADFreeWindow::FreshStep() {
     tentaclelooks::ShowLevel(skinList, showLv);
+    if (showLv == describedLv_) return;  // the text is built only when the level changes
+    describedLv_ = showLv;
     Util::SetTextFormat(txtDesc, "Gain level {0} tentacle", showLv);
 }
 

@@ -33,4 +33,7 @@ protected:
     void OnOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
+
+private:
+    int describedLv_ = -1;  // the level txtDesc was written for
 };

@@ -71,12 +71,13 @@ void FlyRewardProxy::Update() {
 }
 
 void FlyRewardProxy::Show() {
-    Reset();
     if (WorldMgr::Instance().FactorysPerSecondIncome() <= 0) {
-        // Nothing to offer yet: report the bonus gone at once, so the timer asks again in a minute.
+        // Nothing to offer yet: report the bonus gone at once (it never starts to move), so the timer
+        // asks again in a minute.
         Hide();
         return;
     }
+    Reset();
     candidates_.clear();
     candidates_.push_back(ADType::FreeCash);
     if (!ADTimeMgr::Instance().Boost) candidates_.push_back(ADType::Boost);

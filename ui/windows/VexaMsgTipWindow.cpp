@@ -33,7 +33,9 @@ void VexaMsgTipWindow::InitCtrl() {
 }
 
 void VexaMsgTipWindow::ShowTip(std::string_view titleStr, std::span<const std::string> objs) {
-    if (txtTitle) txtTitle->SetText(Util::FormatTexts(titleStr, objs));
+    // The same tip again (the usual case) keeps its text: nothing to build.
+    const bool same = txtTitle && objs.empty() && txtTitle->GetText() == titleStr;
+    if (txtTitle && !same) txtTitle->SetText(Util::FormatTexts(titleStr, objs));
     WindowMgr::Instance().OpenWindow<VexaMsgTipWindow>();
 }
 

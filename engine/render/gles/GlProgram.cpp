@@ -17,9 +17,10 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return text;
 }
 
-GLuint Compile(const char* name, GLenum kind, const char* source) {
+GLuint Compile(const char* name, GLenum kind, const char* defines, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {"#version 300 es\n", defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -34,9 +35,9 @@ GLuint Compile(const char* name, GLenum kind, const char* source) {
 
 }  // namespace
 
-GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource, const char* defines) {
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, defines, vertexSource);
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
     if (!vs || !fs) {
         glDeleteShader(vs);
         glDeleteShader(fs);

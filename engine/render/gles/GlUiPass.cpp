@@ -13,17 +13,17 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kUiVertex = R"(#version 300 es
+constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;   // local x, y from the centre; half width, half height (points)
-layout(location = 4) in vec4 aParams;  // radius or threshold, mode, fill, fill origin
+layout(location = 4) in vec3 aParams;  // radius or threshold, fill, fill origin
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
-out vec4 vParams;
+out vec3 vParams;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -33,45 +33,51 @@ void main() {
 }
 )";
 
-// Modes: 0 text (distance field), 1 shape (solid, rounded by its radius), 2 sprite. Shapes and
-// sprites may be cut by a clockwise radial fill from the origin's side.
-constexpr const char* kUiFragment = R"(#version 300 es
+// One source, a variant per UiProgram: the software rasteriser pays for every branch, so each quad
+// runs only the maths it needs. SHAPED: rounded corners from the radius and a clockwise radial fill
+// from the origin's side.
+constexpr const char* kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
-in vec4 vParams;
+in vec3 vParams;
 uniform sampler2D uFont;
 uniform sampler2D uSprite;
 out vec4 fragColor;
-const vec2 kOrigins[4] = vec2[4](vec2(0.0, -1.0), vec2(-1.0, 0.0), vec2(0.0, 1.0), vec2(1.0, 0.0));
 void main() {
     vec4 c = vColor;
-    int mode = int(vParams.y + 0.5);
-    if (mode == 0) {
-        float d = texture(uFont, vUv).r;
-        float w = max(fwidth(d) * 0.7, 0.001);
-        c.a *= smoothstep(vParams.x - w, vParams.x + w, d);
-    } else {
-        if (mode == 2) c *= texture(uSprite, vUv / vec2(textureSize(uSprite, 0)));
-        float r = vParams.x;
-        if (r > 0.0) {
-            vec2 q = abs(vShape.xy) - (vShape.zw - vec2(r));
-            float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-            c.a *= clamp(0.5 - sd / max(fwidth(sd), 0.0001), 0.0, 1.0);
-        }
-        if (vParams.z < 1.0) {
-            vec2 o = kOrigins[int(vParams.w + 0.5) & 3];
-            vec2 p = vShape.xy;
-            float a = atan(p.x * o.y - p.y * o.x, dot(p, o));
-            if (a < 0.0) a += 6.28318531;
-            if (a > vParams.z * 6.28318531) discard;
-        }
+#ifdef TEXT
+    float d = texture(uFont, vUv).r;
+    float w = max(fwidth(d) * 0.7, 0.001);
+    c.a *= smoothstep(vParams.x - w, vParams.x + w, d);
+#endif
+#ifdef SPRITE
+    c *= texture(uSprite, vUv / vec2(textureSize(uSprite, 0)));
+#endif
+#ifdef SHAPED
+    float r = vParams.x;
+    if (r > 0.0) {
+        vec2 q = abs(vShape.xy) - (vShape.zw - vec2(r));
+        float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c.a *= clamp(0.5 - sd / max(fwidth(sd), 0.0001), 0.0, 1.0);
     }
-    if (c.a <= 0.002) discard;
+    if (vParams.y < 1.0) {
+        int origin = int(vParams.z + 0.5) & 3;
+        vec2 o = origin == 0 ? vec2(0.0, -1.0) : origin == 1 ? vec2(-1.0, 0.0) : origin == 2 ? vec2(0.0, 1.0) : vec2(1.0, 0.0);
+        vec2 p = vShape.xy;
+        float a = atan(p.x * o.y - p.y * o.x, dot(p, o));
+        if (a < 0.0) a += 6.28318531;
+        if (a > vParams.y * 6.28318531) discard;
+    }
+#endif
     fragColor = c;
 }
 )";
+
+constexpr const char* kVariants[kUiProgramCount] = {
+    "#define TEXT\n", "", "#define SHAPED\n", "#define SPRITE\n", "#define SPRITE\n#define SHAPED\n"};
+constexpr const char* kVariantNames[kUiProgramCount] = {"ui text", "ui solid", "ui shape", "ui sprite", "ui shaped sprite"};
 
 GLuint MakeTexture(int width, int height, GLenum format, const void* pixels) {
     GLuint texture = 0;
@@ -90,15 +96,18 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* pixels) {
 }  // namespace
 
 GlUiPass::GlUiPass(GLuint quadIndices) : quadIndices_(quadIndices) {
-    program_ = BuildProgram("ui", kUiVertex, kUiFragment);
-    if (program_) {
-        glUseProgram(program_);
-        glUniform1i(glGetUniformLocation(program_, "uFont"), 0);
-        glUniform1i(glGetUniformLocation(program_, "uSprite"), 1);
-        screen_ = glGetUniformLocation(program_, "uScreen");
+    for (int i = 0; i < kUiProgramCount; ++i) {
+        Program& p = programs_[i];
+        p.id = BuildProgram(kVariantNames[i], kUiVertex, kUiFragment, kVariants[i]);
+        if (!p.id) continue;
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uFont"), 0);
+        glUniform1i(glGetUniformLocation(p.id, "uSprite"), 1);
+        p.screen = glGetUniformLocation(p.id, "uScreen");
     }
     const FontAtlas& atlas = Font::Default().Atlas();
     fontTexture_ = MakeTexture(atlas.width, atlas.height, GL_RED, atlas.pixels.data());
+    fontVersion_ = atlas.version;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, GL_RGBA, white);
     glGenVertexArrays(1, &vao_);
@@ -118,7 +127,7 @@ GlUiPass::~GlUiPass() {
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &vertices_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    for (const Program& p : programs_) glDeleteProgram(p.id);
 }
 
 // GLES has no base-vertex draw: a chunk past the first 65536 vertices is reached by pointing the
@@ -131,7 +140,7 @@ void GlUiPass::PointAttributes(int chunk) const {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, rgba)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, localX)));
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, radius)));
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, radius)));
 }
 
 GLuint GlUiPass::SpriteTexture(const std::string& path) {
@@ -146,19 +155,36 @@ GLuint GlUiPass::SpriteTexture(const std::string& path) {
     return texture;
 }
 
+bool GlUiPass::Ready() const {
+    for (const Program& p : programs_)
+        if (!p.id) return false;
+    return true;
+}
+
 void GlUiPass::Draw(const UiBatch& batch, int width, int height, FrameStats& stats) {
-    if (!program_ || batch.commands.empty()) return;
-    glUseProgram(program_);
-    glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
+    if (batch.commands.empty()) return;
+    for (const Program& p : programs_) {
+        if (!p.id) continue;
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
                  batch.vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    if (const FontAtlas& atlas = Font::Default().Atlas(); atlas.version != fontVersion_) {  // new glyphs drawn
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, atlas.height, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels.data());
+        fontVersion_ = atlas.version;
+    }
     glActiveTexture(GL_TEXTURE1);
     int chunk = 0;
     for (const UiCommand& command : batch.commands) {
+        const GLuint program = programs_[static_cast<int>(command.program)].id;
+        if (!program) continue;
+        glUseProgram(program);
         glBindTexture(GL_TEXTURE_2D, command.texture ? SpriteTexture(*command.texture) : whiteTexture_);
         for (int quad = command.firstQuad, end = command.firstQuad + command.quadCount; quad < end;) {
             const int at = quad / kQuadsPerChunk;

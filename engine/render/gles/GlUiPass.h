@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -21,16 +22,21 @@ public:
 
     static constexpr int kQuadsPerChunk = 65536 / 4;  // what 16-bit indices reach
 
-    bool Ready() const { return program_ != 0; }
+    bool Ready() const;
     void Draw(const UiBatch& batch, int width, int height, FrameStats& stats);
 
 private:
     GLuint SpriteTexture(const std::string& path);
     void PointAttributes(int chunk) const;
 
-    GLuint program_ = 0, vao_ = 0, vertices_ = 0, quadIndices_;
-    GLint screen_ = -1;
+    struct Program {
+        GLuint id = 0;
+        GLint screen = -1;
+    };
+    Program programs_[kUiProgramCount];
+    GLuint vao_ = 0, vertices_ = 0, quadIndices_;
     GLuint fontTexture_ = 0, whiteTexture_ = 0;
+    std::uint32_t fontVersion_ = 0;  // of the atlas last uploaded
     std::unordered_map<std::string, GLuint> sprites_;  // by image path; white when it did not load
 };
 

@@ -16,8 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -35,15 +34,15 @@ void main() {
 }
 )";
 
-// Flat shading takes the face normal from the screen-space derivatives of the world position, so
-// shared vertices stay shared; either way the normal is turned toward the camera.
-constexpr const char* kMeshFragment = R"(#version 300 es
+// A variant per shading (FLAT, SMOOTH, UNLIT). Flat shading takes the face normal from the
+// screen-space derivatives of the world position, so shared vertices stay shared; smooth normals are
+// turned toward the camera, as generated meshes may wind either way.
+constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec4 uColor;
-uniform int uShading;  // 0 flat, 1 smooth, 2 unlit
 uniform vec3 uCamera;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -51,19 +50,28 @@ uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uShading == 2) { fragColor = base; return; }
-    vec3 n = uShading == 0 ? cross(dFdy(vWorld), dFdx(vWorld)) : vNormal;
-    n = normalize(n);
+#ifdef UNLIT
+    fragColor = base;
+#else
+#ifdef FLAT
+    vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#else
+    vec3 n = normalize(vNormal);
     if (dot(n, uCamera - vWorld) < 0.0) n = -n;
+#endif
     float diffuse = max(dot(n, uToLight), 0.0);
     // The sun lifts the ambient toward full colour, so lit faces never wash out to white.
     vec3 lit = base.rgb * (uAmbient + (vec3(1.0) - uAmbient) * uLightColor * diffuse);
     fragColor = vec4(min(lit, vec3(1.0)), base.a);
+#endif
 }
 )";
 
-constexpr const char* kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+enum Shading { kFlat, kSmooth, kUnlit, kShadingCount };
+constexpr const char* kShadingDefines[kShadingCount] = {"#define FLAT\n", "", "#define UNLIT\n"};
+constexpr const char* kShadingNames[kShadingCount] = {"mesh flat", "mesh smooth", "mesh unlit"};
+
+constexpr const char* kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aDisc;  // xy: -1..1 across the disc, z: opacity
 uniform mat4 uViewProjection;
 out vec3 vDisc;
@@ -73,8 +81,7 @@ void main() {
 }
 )";
 
-constexpr const char* kShadowFragment = R"(#version 300 es
-precision mediump float;
+constexpr const char* kShadowFragment = R"(precision mediump float;
 in vec3 vDisc;
 out vec4 fragColor;
 void main() {
@@ -85,8 +92,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kParticleVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aCorner;  // xy: -1..1 across the quad, z: the sprite
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -100,8 +106,7 @@ void main() {
 )";
 
 // Sprites drawn from the quad's coordinates: 0 circle, 1 spark, 2 star, 3 coin.
-constexpr const char* kParticleFragment = R"(#version 300 es
-precision mediump float;
+constexpr const char* kParticleFragment = R"(precision mediump float;
 in vec3 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
@@ -128,9 +133,17 @@ void main() {
 }
 )";
 
-struct MeshUniforms {
-    GLint viewProjection, model, normalMatrix, color, shading, camera, toLight, lightColor, ambient;
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection, model, normalMatrix, color, camera, toLight, lightColor, ambient;
 };
+
+// Mirrored transforms turn the winding over.
+bool Mirrored(const Mat4& m) {
+    const float det = m.m[0] * (m.m[5] * m.m[10] - m.m[6] * m.m[9]) - m.m[4] * (m.m[1] * m.m[10] - m.m[2] * m.m[9]) +
+                      m.m[8] * (m.m[1] * m.m[6] - m.m[2] * m.m[5]);
+    return det < 0;
+}
 
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -175,11 +188,11 @@ constexpr int kMaxQuads = GlUiPass::kQuadsPerChunk;
 }  // namespace
 
 struct GlesRenderer::State {
-    GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0;
+    MeshProgram meshPrograms[kShadingCount];
+    GLuint shadowProgram = 0, particleProgram = 0;
     GLint particleViewProjection = -1;
     GLuint particleVao = 0, particleVertices = 0;
     std::vector<ParticleVertex> particleData;
-    MeshUniforms mesh{};
     GLint shadowViewProjection = -1;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<float> scratch;  // interleaved vertices for uploads; keeps its capacity
@@ -190,13 +203,15 @@ struct GlesRenderer::State {
     int viewportX = 0, viewportY = 0, fbWidth = 0, fbHeight = 0;
 
     void Init() {
-        meshProgram = BuildProgram("mesh", kMeshVertex, kMeshFragment);
-        shadowProgram = BuildProgram("shadow", kShadowVertex, kShadowFragment);
-        if (meshProgram) {
-            const auto at = [&](const char* name) { return glGetUniformLocation(meshProgram, name); };
-            mesh = {at("uViewProjection"), at("uModel"), at("uNormalMatrix"), at("uColor"), at("uShading"),
-                    at("uCamera"), at("uToLight"), at("uLightColor"), at("uAmbient")};
+        for (int i = 0; i < kShadingCount; ++i) {
+            MeshProgram& p = meshPrograms[i];
+            p.id = BuildProgram(kShadingNames[i], kMeshVertex, kMeshFragment, kShadingDefines[i]);
+            const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+            if (p.id)
+                p = {p.id, at("uViewProjection"), at("uModel"), at("uNormalMatrix"), at("uColor"), at("uCamera"),
+                     at("uToLight"), at("uLightColor"), at("uAmbient")};
         }
+        shadowProgram = BuildProgram("shadow", kShadowVertex, kShadowFragment);
         if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
         particleProgram = BuildProgram("particle", kParticleVertex, kParticleFragment);
         if (particleProgram) particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
@@ -249,7 +264,7 @@ struct GlesRenderer::State {
         glDeleteBuffers(1, &quadIndices);
         glDeleteVertexArrays(1, &particleVao);
         glDeleteBuffers(1, &particleVertices);
-        glDeleteProgram(meshProgram);
+        for (const MeshProgram& p : meshPrograms) glDeleteProgram(p.id);
         glDeleteProgram(shadowProgram);
         glDeleteProgram(particleProgram);
     }
@@ -316,30 +331,53 @@ struct GlesRenderer::State {
         }
     }
 
+    bool MeshesReady() const {
+        for (const MeshProgram& p : meshPrograms)
+            if (!p.id) return false;
+        return true;
+    }
+
     void SetFrameUniforms(const ViewSetup& view) {
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, view.viewProjection.m);
-        glUniform3f(mesh.camera, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
         const Vec3 toLight = -view.lightDirection;
-        glUniform3f(mesh.toLight, toLight.x, toLight.y, toLight.z);
-        glUniform3f(mesh.lightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
-        glUniform3f(mesh.ambient, view.ambient.r, view.ambient.g, view.ambient.b);
+        for (const MeshProgram& p : meshPrograms) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, view.viewProjection.m);
+            glUniform3f(p.camera, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+            glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+            glUniform3f(p.lightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
+            glUniform3f(p.ambient, view.ambient.r, view.ambient.g, view.ambient.b);
+        }
+    }
+
+    // One-sided meshes skip their back faces: half the fragments of a closed object.
+    void SetCulling(const MeshDraw& draw, int& culling) {
+        const int wanted = !draw.mesh->oneSided ? 0 : Mirrored(draw.world) ? 2 : 1;
+        if (wanted == culling) return;
+        if (wanted == 0) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (wanted) glFrontFace(wanted == 1 ? GL_CW : GL_CCW);
+        culling = wanted;
     }
 
     void DrawMeshes(const std::vector<MeshDraw>& draws, FrameStats& stats) {
         float normal[9];
+        const MeshProgram* current = nullptr;
+        int culling = -1;
         for (const MeshDraw& draw : draws) {
             const GpuMesh& gpu = Upload(*draw.mesh);
-            glUniformMatrix4fv(mesh.model, 1, GL_FALSE, draw.world.m);
+            const MeshProgram& p = meshPrograms[draw.material->unlit ? kUnlit : draw.material->smooth ? kSmooth : kFlat];
+            if (&p != current) glUseProgram((current = &p)->id);
+            SetCulling(draw, culling);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, draw.world.m);
             NormalMatrix(draw.world, normal);
-            glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, normal);
-            glUniform4f(mesh.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
-            glUniform1i(mesh.shading, draw.material->unlit ? 2 : (draw.material->smooth ? 1 : 0));
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
+            glUniform4f(p.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
             stats.triangles += gpu.indexCount / 3;
         }
+        glDisable(GL_CULL_FACE);
     }
 
     void DrawShadows(const RenderList& list, FrameStats& stats) {
@@ -370,7 +408,7 @@ struct GlesRenderer::State {
     void DrawParticles(const RenderList& list, FrameStats& stats) {
         if (list.particles.empty() || !particleProgram) return;
         const Mat4& v = list.view.view;
-        const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]};
+        const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]}, back{-v.m[2], -v.m[6], -v.m[10]};
         particleData.clear();
         for (const ParticleSystem* system : list.particles) {
             const float sprite = SpriteCode(system->Sprite());
@@ -378,7 +416,9 @@ struct GlesRenderer::State {
                 if (particleData.size() >= static_cast<size_t>(kMaxQuads) * 4) break;
                 const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
                 const std::uint8_t rgba[4] = {Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
-                const Vec3 corners[4] = {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u};
+                // Pulled toward the camera by its size, so a puff on the ground is not cut in half by it.
+                const Vec3 c = p.position + back * p.size;
+                const Vec3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
                 const float cu[4] = {-1, -1, 1, 1}, cv[4] = {-1, 1, 1, -1};
                 for (int k = 0; k < 4; ++k)
                     particleData.push_back({corners[k].x, corners[k].y, corners[k].z, cu[k], cv[k], sprite,
@@ -402,7 +442,9 @@ GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) { state_->Init(
 
 GlesRenderer::~GlesRenderer() { state_->Release(); }
 
-bool GlesRenderer::Ready() const { return state_->meshProgram && state_->shadowProgram && state_->ui->Ready(); }
+bool GlesRenderer::Ready() const {
+    return state_->MeshesReady() && state_->shadowProgram && state_->particleProgram && state_->ui->Ready();
+}
 
 void GlesRenderer::SetViewport(int x, int y, int fbWidth, int fbHeight) {
     state_->viewportX = x;
@@ -428,11 +470,10 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!s.meshProgram) return;
+    if (!s.MeshesReady()) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // generated meshes may wind either way; the fragment turns normals to the camera
     glDisable(GL_BLEND);
     s.SetFrameUniforms(view);
     s.DrawMeshes(list.opaque, stats);
@@ -445,7 +486,6 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
     s.DrawShadows(list, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    glUseProgram(s.meshProgram);
     s.DrawMeshes(list.blended, stats);
     s.DrawParticles(list, stats);
 

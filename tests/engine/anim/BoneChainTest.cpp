@@ -87,23 +87,27 @@ TEST_P(ChainReach, BendsSmoothlyTowardTheAimWithinItsLength) {
     if (c.reaches) {
         EXPECT_LT(Vec3::Distance(t.Tip(), c.aim), 1e-3f * d);
     } else {
-        // Short of it: the tip lies on the way, at nine tenths of the chain's length from the root.
-        EXPECT_NEAR(Vec3::Distance(t.Tip(), t.Root()), 0.9f * length, 1e-3f * d);
+        // Short of it: the tip lies on the way, as far from the root as the chain is long.
+        EXPECT_NEAR(Vec3::Distance(t.Tip(), t.Root()), length, 1e-3f * d);
         EXPECT_LT(DistanceToLine(t.Tip(), t.Root(), c.aim), 1e-3f * d);
     }
-    EXPECT_NEAR(t.PosedLength(), length, 0.02f * length);
+    // A chain that only just reaches stretches to bow (15% at tipBend 1); a longer one keeps its length.
+    const float arc = std::max(length, 1.15f * std::min(length, d));
+    EXPECT_NEAR(t.PosedLength(), arc, 0.02f * arc);
     // Evenly spread, each segment its share of the length.
     for (int i = 1; i < t.chain->SegmentCount(); ++i)
-        EXPECT_NEAR(Vec3::Distance(t.chain->SegmentPosition(i), t.chain->SegmentPosition(i - 1)), length / (kBones - 1),
-                    0.08f * length / (kBones - 1)) << "segment " << i;
+        EXPECT_NEAR(Vec3::Distance(t.chain->SegmentPosition(i), t.chain->SegmentPosition(i - 1)), arc / (kBones - 1),
+                    0.08f * arc / (kBones - 1)) << "segment " << i;
     // A curve, not a straight line, and one that leaves the root upward.
     const Vec3 middle = t.chain->SegmentPosition(kBones / 2);
-    EXPECT_GT(DistanceToLine(middle, t.Root(), t.Tip()), 0.05f * length);
+    EXPECT_GT(DistanceToLine(middle, t.Root(), t.Tip()), 0.05f * arc);
     EXPECT_GT(t.chain->SegmentPosition(1).y, t.Root().y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aims, ChainReach,
                          testing::Values(ReachCase{"RestHeightAbove", {0, 1.5f, 0}, 1.2f, true},
+                                         ReachCase{"JustLongEnough", {0, 1.5f, 0}, 1.0f, true},
+                                         ReachCase{"JustLongEnoughAhead", {0, 0.5f, 12}, 1.0f, true},
                                          ReachCase{"ObjectAheadOnTheRoad", {0, 0.5f, 12}, 1.2f, true},
                                          ReachCase{"ObjectBesideTheHole", {3, 0.2f, 1}, 1.5f, true},
                                          ReachCase{"AircraftAboveAhead", {1, 4, 6}, 1.12f, true},
@@ -126,7 +130,7 @@ TEST(ChainPose, EachBoneTurnsAlongItsSegmentAndTheRootStaysWithItsParent) {
 }
 
 TEST(ChainPose, ShrunkToNothingOrBelowItCollapsesAtTheRoot) {
-    for (float multiplier : {0.0f, -0.4f, -1.0f}) {
+    for (float multiplier : {0.0f, -0.4f, -1.0f, NAN}) {
         Tentacle t;
         t.AimAt({0, 1.5f, 0}, 1.2f);
         t.chain->SetLengthMultiplier(multiplier);
@@ -140,11 +144,19 @@ TEST(ChainPose, ShrunkToNothingOrBelowItCollapsesAtTheRoot) {
 }
 
 TEST(ChainPose, WithoutAnAimItStandsAlongItsRestDirection) {
-    Tentacle t(R"({"lengthMultiplier": 1})");
+    Tentacle t(R"({"lengthMultiplier": 1, "tipBend": 0})");
     t.Frame();
-    EXPECT_NEAR(t.PosedLength(), 2.25f, 0.05f);
-    EXPECT_NEAR(t.Tip().y, 0.9f * 2.25f, 1e-3f);
+    EXPECT_NEAR(t.PosedLength(), 2.25f, 0.01f);
+    EXPECT_NEAR(t.Tip().y, 2.25f, 1e-3f);
     EXPECT_NEAR(t.Tip().x, 0, 1e-4f);
+}
+
+TEST(ChainPose, AnAimThatIsNotANumberIsIgnored) {
+    Tentacle t;
+    t.AimAt({0, 1.5f, 0}, 1.2f);
+    t.aim->SetPosition({NAN, 0, 0});
+    t.Frame();
+    for (int i = 0; i < t.chain->SegmentCount(); ++i) EXPECT_TRUE(Finite(t.chain->SegmentPosition(i)));
 }
 
 TEST(ChainPose, ADestroyedAimIsForgotten) {
@@ -211,7 +223,7 @@ struct SkinnedTentacle : Tentacle {
     }
 };
 
-constexpr int kRings = (kBones - 1) * 3 + 1;
+constexpr int kRings = (kBones - 1) * 2 + 1;
 
 TEST(TubeSkin, WrapsThePosedChainInATaperedTube) {
     SkinnedTentacle t(R"({"chain": "Tentacle/Bone001", "radius": [0.3, 0.05], "sides": 8})");

@@ -159,7 +159,7 @@ TEST_F(TemplatesTest, MissingTemplateIsNullAndLeftForTheCallerToReport) {
 }
 
 TEST_F(TemplatesTest, UnparsableFileIsNullWithOneLineNamingIt) {
-    for (const char* text : {"{ \"name\": ", "[1, 2]", ""}) {
+    for (const char* text : {"{ \"name\": ", "[1, 2]", "", "{ \"scale\": [1e999, 1, 1] }"}) {
         Write("Prefab/Bad.json", text);
         LogCapture log;
         EXPECT_EQ(Templates::Load("Prefab/Bad"), nullptr) << text;

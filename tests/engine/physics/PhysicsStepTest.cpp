@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerListener.h"
+#include "tests/support/AllocationCount.h"
 
 using namespace engine;
 
@@ -110,6 +111,24 @@ TEST(Bodies, MoveInWorldSpaceUnderATurnedAndScaledParent) {
     body->SetVelocity({0, 0, 50});
     PhysicsWorld::Instance().Step(scene);
     ExpectNear(child->Position(), {10, 0, 1});
+}
+
+TEST(Bodies, PartsFallWithTheObjectTheyBelongTo) {
+    // An object dropping into the hole: every body of it falls, the parts keep their place on it,
+    // whichever order the bodies were made in.
+    for (bool partFirst : {false, true}) {
+        Scene scene;
+        Node* object = scene.CreateNode("Object");
+        Node* part = object->CreateChild("Wheel");
+        part->SetLocalPosition({1, 0, 0});
+        Rigidbody* objectBody = partFirst ? nullptr : object->AddComponent<Rigidbody>();
+        Rigidbody* partBody = part->AddComponent<Rigidbody>();
+        if (partFirst) objectBody = object->AddComponent<Rigidbody>();
+        for (Rigidbody* body : {partBody, objectBody}) body->SetVelocity({0, -9.81f, 0});
+        for (int i = 0; i < 10; ++i) PhysicsWorld::Instance().Step(scene);
+        ExpectNear(part->LocalPosition(), {1, 0, 0}, 1e-4f);
+        EXPECT_LT(object->Position().y, -2) << partFirst;
+    }
 }
 
 TEST(Bodies, AtRestTheyLeaveTheirNodeToTheGame) {
@@ -292,6 +311,36 @@ TEST_F(TriggerFixture, ListenersMayChangeTheSceneDuringTheStep) {
     const Lines second = Step();
     EXPECT_EQ(std::count(second.begin(), second.end(), "exit Car"), 1);
     EXPECT_EQ(std::count(second.begin(), second.end(), "exit Bus"), 1);
+}
+
+TEST_F(TriggerFixture, SteadyStepsAllocateNothing) {
+    struct Counter : ComponentOf<Counter>, TriggerListener {
+        int enters = 0, stays = 0, exits = 0;
+        void OnTriggerEnter(Collider&) override { ++enters; }
+        void OnTriggerStay(Collider&) override { ++stays; }
+        void OnTriggerExit(Collider&) override { ++exits; }
+    };
+    reach->GetComponent<Journal>()->SetEnabled(false);  // its lines are strings
+    Counter* counter = reach->AddComponent<Counter>();
+    std::vector<Node*> cars;
+    for (int i = 0; i < 60; ++i) {
+        Node* car = AddObject("Car", {0, 0, 3.0f * static_cast<float>(i) - 30});
+        car->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezePositionY);
+        cars.push_back(car);
+    }
+    auto drive = [&](int steps) {
+        for (int step = 0; step < steps; ++step) {
+            for (Node* car : cars) car->SetPosition(car->Position() + Vec3{0, 0, step % 40 < 20 ? -0.5f : 0.5f});
+            PhysicsWorld::Instance().Step(scene);
+        }
+    };
+    drive(40);  // the contact list reaches its working size
+    const std::size_t before = testalloc::Count();
+    drive(200);
+    EXPECT_EQ(testalloc::Count(), before);
+    EXPECT_GT(counter->enters, 0);
+    EXPECT_GT(counter->exits, 0);
+    EXPECT_GT(counter->stays, counter->enters);
 }
 
 // --- layers

@@ -66,6 +66,29 @@ TEST(PrimitiveMeshTest, EveryPrimitiveIsUnitSizedWithValidIndices) {
     EXPECT_EQ(PrimitiveMesh("teapot"), nullptr);
 }
 
+// Back faces are culled, so a triangle wound the wrong way is a hole in the mesh.
+TEST(PrimitiveMeshTest, EveryTriangleWindsClockwiseSeenFromOutside) {
+    struct Case { const char* name; Vec3 flatNormal; };  // flat ones face one way; the rest are convex
+    const Case cases[] = {{"box", {}}, {"sphere", {}}, {"cylinder", {}}, {"cone", {}}, {"capsule", {}},
+                          {"prism", {}}, {"torus", {}}, {"plane", {0, 1, 0}}, {"disc", {0, 1, 0}},
+                          {"quad", {0, 0, -1}}};
+    for (const Case& c : cases) {
+        const Mesh& mesh = *PrimitiveMesh(c.name);
+        EXPECT_TRUE(mesh.oneSided) << c.name;
+        for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const Vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                       d = mesh.positions[mesh.indices[t + 2]];
+            const Vec3 normal = Vec3::Cross(b - a, d - a);
+            if (normal.Length() < 1e-7f) continue;  // a pole's degenerate triangle
+            const Vec3 centroid = (a + b + d) * (1.0f / 3);
+            Vec3 outward = c.flatNormal == Vec3{} ? centroid : c.flatNormal;
+            if (std::string_view(c.name) == "torus")  // away from the ring through the tube's middle
+                outward = centroid - Vec3{centroid.x, 0, centroid.z}.Normalized() * 0.375f;
+            ASSERT_GT(Vec3::Dot(normal, outward), 0) << c.name << " triangle " << t / 3;
+        }
+    }
+}
+
 class MaterialTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -22,14 +22,28 @@ TEST_F(GameFont, CoversWhatTheGameShows) {
     EXPECT_FALSE(font.GetGlyph(U' ').HasQuad());
 }
 
-TEST_F(GameFont, AtlasHasASolidTexelAndGlyphsInsideIt) {
+TEST_F(GameFont, AtlasHasASolidTexelAndGlyphsBesideIt) {
     const FontAtlas& atlas = font.Atlas();
     const int x = static_cast<int>(atlas.whiteU * atlas.width), y = static_cast<int>(atlas.whiteV * atlas.height);
     EXPECT_EQ(atlas.pixels[static_cast<size_t>(y) * atlas.width + x], 255);
-    const Glyph& colon = font.GetGlyph(0xFF1A);
+    const std::uint32_t before = atlas.version;
+    const Glyph& colon = font.Rasterised(font.GetGlyph(0xFF1A));
+    EXPECT_EQ(atlas.version, before + 1);
     EXPECT_GT(colon.u1, colon.u0);
     EXPECT_LE(colon.u1, 1.0f);
     EXPECT_LE(colon.v1, 1.0f);
+    EXPECT_FALSE(colon.u0 <= atlas.whiteU && atlas.whiteU <= colon.u1 && colon.v0 <= atlas.whiteV &&
+                 atlas.whiteV <= colon.v1) << "the glyph covers the solid block";
+    font.Rasterised(colon);
+    EXPECT_EQ(atlas.version, before + 1) << "a glyph is rasterised once";
+}
+
+TEST_F(GameFont, EveryGlyphTheGameShowsFitsTheAtlas) {
+    LogCapture log;
+    for (char32_t c = 0x20; c <= 0x7E; ++c) font.Rasterised(font.GetGlyph(c));
+    font.Rasterised(font.GetGlyph(0xFF1A));
+    EXPECT_FALSE(log.Contains("atlas is full"));
+    EXPECT_TRUE(font.GetGlyph(U'W').HasQuad());
 }
 
 TEST_F(GameFont, MeasureAddsAdvancesAndLines) {

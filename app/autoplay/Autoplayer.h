@@ -1,0 +1,34 @@
+// The built-in player of --autoplay: an attentive player who acts only through taps on the real UI
+// (a press and a release at the centre of a shown button, delivered by the same hit test as a finger).
+// It reads the model to decide what to tap; every choice draws on the game's seeded Random, so a seed
+// replays the same game. Runs after each frame, on the layout the next frame's taps will hit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class Autoplayer {
+public:
+    void AfterFrame();
+    long long Taps() const { return taps_; }
+
+private:
+    bool ActOnce();  // at most one tap; false when there was nothing to do
+    bool HandleModalWindows();
+    bool HandleOfferWindows();
+    bool HandleMapWindow();
+    bool PlayMainScreen();
+    bool BuyUpgrade();
+    bool WatchAdForUpgrade();
+    bool SavingForNextWorld() const;
+
+    bool CanTap(std::string_view path) const;
+    bool Tap(std::string_view path);
+    bool TapFirstOf(std::initializer_list<std::string_view> paths);
+
+    double nextActionTime_ = 0;     // game time of the next look at the screen
+    double nextAdUpgradeTime_ = 0;  // the free-upgrade ad is watched now and then, not always
+    int offerTries_ = 0;            // taps on an offer that found no ad ready
+    long long taps_ = 0;
+    mutable std::string path_;      // reused for built paths
+};

@@ -1,0 +1,83 @@
+// One frame of the world scene on the shipped assets with eighteen tentacles and the full population,
+// after ten minutes of play: model and scene update, physics step, animators and bone chains, no
+// rendering (headless). Target: under 40 us a frame, beside the 16.7 ms of a 60 Hz frame.
+// "WithSkins" also rebuilds the tentacles' tube meshes every frame, which only the renderer needs.
+// Counters: allocs_per_frame (global operator new calls, averaged over the run) and allocating_frames (the
+// share of frames that allocate at all: a spawn, a catch or a refilled strip).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "engine/anim/TubeSkin.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Loops.h"
+#include "engine/store/MemoryStore.h"
+#include "framework/bus/Send.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+GameSession& World() {
+    static GameSession* session = [] {
+        engine::Log::SetConsoleEnabled(false);
+        SessionSetup setup;
+        setup.dataRoot = GAME_SOURCE_DATA_DIR;
+        setup.store = std::make_unique<engine::MemoryStore>();
+        auto* s = new GameSession(std::move(setup));
+        s->StepFrame(engine::kFixedStep);
+        for (int i = 0; i < 18; ++i) Send::SendMsg(SendType::FloorUnlock);
+        for (int i = 0; i < 600 * 60; ++i) s->StepFrame(engine::kFixedStep);  // ten minutes: pools at size
+        return s;
+    }();
+    return *session;
+}
+
+void SetSkins(GameSession& session, bool on) {
+    std::vector<engine::TubeSkin*> skins;
+    for (int i = 0; i < session.Scene().RootCount(); ++i)
+        session.Scene().Root(i)->GetComponentsInChildren<engine::TubeSkin>(skins, true);
+    for (engine::TubeSkin* skin : skins) skin->SetEnabled(on);
+}
+
+void RunFrames(benchmark::State& state, bool skins) {
+    GameSession& session = World();
+    SetSkins(session, skins);
+    const long long before = allocations.load();
+    long long allocatingFrames = 0;
+    for (auto _ : state) {
+        const long long at = allocations.load(std::memory_order_relaxed);
+        session.StepFrame(engine::kFixedStep);
+        allocatingFrames += allocations.load(std::memory_order_relaxed) != at;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                            benchmark::Counter::kAvgIterations);
+    state.counters["allocating_frames"] = benchmark::Counter(static_cast<double>(allocatingFrames),
+                                                             benchmark::Counter::kAvgIterations);
+}
+
+void BM_WorldFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_WorldFrameWithSkins(benchmark::State& state) { RunFrames(state, true); }
+
+BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_WorldFrameWithSkins)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+}  // namespace
+
+// The counting replacement of the global allocation functions (GCC sees malloc and free pair up
+// through the inlined operators and warns; they match).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();
