@@ -14,6 +14,7 @@
 #include "model/UpgradeMgr.h"
 #include "model/WorldMgr.h"
 #include "refdata/RefWorld.h"
+#include "scene/SceneStats.h"
 #include "ui/window/UiQuery.h"
 #include "ui/window/WindowMgr.h"
 
@@ -24,8 +25,10 @@ constexpr float kMinReaction = 0.35f, kMaxReaction = 1.1f;
 constexpr double kIdleLook = 0.5;  // nothing to do: look again after this
 // Ads for free upgrades: now and then, not every time the button shows.
 constexpr float kMinAdPause = 150, kMaxAdPause = 330;
-// Within this many seconds of income of the next world's price, the player saves for it.
-constexpr double kSaveHorizon = 150;
+// Within this many seconds of income of the next world's price, the player saves for it; the income
+// is what the hole has really paid lately, as the gold counter shows it.
+constexpr double kSaveHorizon = 90;
+constexpr double kIncomeWindow = 30;
 constexpr int kOfferRetries = 3;  // ad not ready that often: give the offer up
 
 constexpr std::string_view kUpgradePanel = "Win_MainWindow/Root/UpgradePanel/";
@@ -66,6 +69,7 @@ double Gold() { return CurrencyMgr::Instance().Gold(); }
 }  // namespace
 
 void Autoplayer::AfterFrame() {
+    WatchIncome();
     if (engine::Time::time < nextActionTime_) return;
     if (ActOnce()) {
         nextActionTime_ = engine::Time::time + engine::Random::Range(kMinReaction, kMaxReaction);
@@ -169,10 +173,18 @@ bool Autoplayer::WatchAdForUpgrade() {
     return false;
 }
 
+void Autoplayer::WatchIncome() {
+    if (engine::Time::time < incomeSampleTime_ + kIncomeWindow) return;
+    const double earned = SceneStats::Get().goldEarned;
+    incomePerSecond_ = (earned - incomeSampleGold_) / (engine::Time::time - incomeSampleTime_);
+    incomeSampleGold_ = earned;
+    incomeSampleTime_ = engine::Time::time;
+}
+
 bool Autoplayer::SavingForNextWorld() const {
     const WorldTargets targets = FindWorldTargets();
     if (targets.nextLocked == 0) return false;
-    return Gold() + WorldMgr::Instance().FactorysPerSecondIncome() * 2 * kSaveHorizon >= targets.nextPrice;
+    return Gold() + incomePerSecond_ * kSaveHorizon >= targets.nextPrice;
 }
 
 // Tappable: shown, with a real size on screen, interactable, and the hit test at its centre lands on

@@ -21,6 +21,7 @@ private:
     bool BuyUpgrade();
     bool WatchAdForUpgrade();
     bool SavingForNextWorld() const;
+    void WatchIncome();
 
     bool CanTap(std::string_view path) const;
     bool Tap(std::string_view path);
@@ -29,6 +30,8 @@ private:
     double nextActionTime_ = 0;     // game time of the next look at the screen
     double nextAdUpgradeTime_ = 0;  // the free-upgrade ad is watched now and then, not always
     int offerTries_ = 0;            // taps on an offer that found no ad ready
+    double incomeSampleTime_ = 0, incomeSampleGold_ = 0;  // gold earned so far, when last looked at
+    double incomePerSecond_ = 0;
     long long taps_ = 0;
     mutable std::string path_;      // reused for built paths
 };
