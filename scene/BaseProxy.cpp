@@ -53,6 +53,9 @@ BaseProxy::BaseProxy(Node* node, WorldView* view)
     aimTarget = go->Find("AimTarget");
     shadow = go->Find("shadow");
     go->GetComponentsInChildren<engine::Rigidbody>(rbs, true);
+    // Room for every tentacle of a world (eighteen) up front: the first catches of a copy allocate nothing.
+    aimList.reserve(18);
+    floorList.reserve(18);
     if (!aimTarget) engine::Log::Warning("Object {0} has no AimTarget: it cannot be caught", go->Name());
 }
 
