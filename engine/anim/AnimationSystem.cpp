@@ -36,6 +36,14 @@ AnimationSystem& AnimationSystem::Instance() {
     return *system;
 }
 
+// Room for a full world up front: components made while posing (an event handler's) do not allocate.
+AnimationSystem::AnimationSystem() {
+    animators_.reserve(256);
+    chains_.reserve(64);
+    skins_.reserve(256);
+    particles_.reserve(256);
+}
+
 void AnimationSystem::Pose(Scene& scene, float deltaTime, bool drawn) {
     posing_ = true;
     AdvanceAll(animators_, scene, deltaTime);

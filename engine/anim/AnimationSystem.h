@@ -1,6 +1,5 @@
 // AnimationSystem: frame step 6. After the tweens have moved the scene, it advances every live
-// Animator, then the bone chains, their tube skins and the particle systems, in that order.
-// Tube skins are only looks: they are rebuilt on the frames that are drawn.
+// Animator, then the bone chains, their tube skins (drawn frames only) and the particle systems.
 #pragma once
 
 #include <vector>
@@ -33,7 +32,7 @@ public:
     void Remove(ParticleSystem* c);
 
 private:
-    AnimationSystem() = default;
+    AnimationSystem();
     void ForgetAim(const Node* dying);
 
     std::vector<Animator*> animators_;  // removal leaves a null, compacted after the step

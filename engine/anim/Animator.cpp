@@ -258,6 +258,9 @@ void Animator::CaptureRestPoses() {
             rest.rotation = target->LocalRotation();
             rest.scale = target->LocalScale();
             if (const Tintable* tint = target->GetComponent<Tintable>()) rest.opacity = tint->GetColor().a;
+            else if (track.property == AnimatedProperty::Opacity)
+                Log::Warning("Animator on \"{0}\": clip \"{1}\" fades \"{2}\", which has nothing to fade",
+                             node->Name(), clip.name, track.path);
         }
 }
 

@@ -41,8 +41,9 @@ struct AnimationClip {
 
 // Template fields: "speed" (1), "initial" (clip name), "clips": { name: { "length", "loop", "tracks":
 // [{ "path", "property", "keys": [[t, x, y, z], ...] (opacity [t, a]) }], "events": [{ "time", "name" }],
-// "next" } }, "triggers": { trigger: clip }. Keys interpolate linearly. Opacity drives the Tintable of
-// the target node. Clips are shared by the copies of a template.
+// "next" } }, "triggers": { trigger: clip }. Keys are the target's local values (not offsets) and
+// interpolate linearly. Opacity drives the Tintable of the target node (a CanvasGroup, a MeshRenderer,
+// an Image, a Text). Clips are shared by the copies of a template.
 class Animator : public ComponentOf<Animator> {
 public:
     // Plays the trigger's clip from its start; a looping clip already playing carries on. An unknown

@@ -18,7 +18,8 @@ constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the 
 constexpr int kSamples = 16;         // arc length table of the curve
 constexpr float kTwoPi = 6.2831853f;
 
-Quat FromTo(Vec3 from, Vec3 to) {
+// Once per bone per frame: kept inline, where its result stays in registers.
+[[gnu::always_inline]] inline Quat FromTo(Vec3 from, Vec3 to) {
     const float d = Vec3::Dot(from, to);
     if (d > 0.999999f) return Quat::Identity();
     if (d < -0.999999f) {
@@ -52,13 +53,14 @@ double BowLength(double c, double h, double* slope) {
     return 0.5 * s + c * c * a / (4 * h);
 }
 
-// How far the arc over `chord` must bow out to be `length` long (length >= chord).
-float BowFor(float chord, float length) {
+// How far the arc over `chord` must bow out to be `length` long (length >= chord), searched from
+// `guess` (last frame's answer) or the small-bow series l = c + 8h^2 / 3c.
+float BowFor(float chord, float length, float guess) {
     if (chord < 1e-6f * length) return length;  // folded straight back on itself
     if (length <= chord * (1 + 1e-6f)) return 0;
     const double c = chord, l = length;
-    // From the small-bow series l = c + 8h^2 / 3c, then Newton steps; the length grows with the bow.
-    double h = std::min(std::sqrt(3 * c * (l - c) / 8), l);
+    // Newton steps: the length grows with the bow, smoothly.
+    double h = guess > 0 && guess < length ? guess : std::min(std::sqrt(3 * c * (l - c) / 8), l);
     for (int i = 0; i < 6; ++i) {
         double slope = 0;
         const double step = (BowLength(c, h, &slope) - l) / std::max(slope, 1e-9);
@@ -68,10 +70,7 @@ float BowFor(float chord, float length) {
     return static_cast<float>(h);
 }
 
-// The arc from p0 to p2 bowed out along `bow` (square to the chord) until it is `length` long.
-Arc BowedArc(Vec3 p0, Vec3 p2, Vec3 bow, float length) {
-    return {p0, (p0 + p2) * 0.5f + bow * BowFor(Vec3::Distance(p0, p2), length), p2};
-}
+
 
 }  // namespace
 
@@ -100,8 +99,18 @@ void BoneChain::CollectBones() {
     for (Node* n = GetNode(); n; n = n->Child(0)) {
         m = m * Mat4::TRS(n->LocalPosition(), n->LocalRotation(), n->LocalScale());
         q = q * n->LocalRotation();
-        bones_.push_back({n, m.Translation(), q, n->Position(), n->Rotation()});
+        bones_.push_back({n, m.Translation(), q, n->Position(), n->Rotation(), 0, {}, {}});
     }
+    // Where each bone sits along the chain, and the lag of the sway there (so the wave travels up it).
+    float along = 0;
+    for (size_t i = 1; i < bones_.size(); ++i)
+        bones_[i].share = along += Vec3::Distance(bones_[i].restPosition, bones_[i - 1].restPosition);
+    for (Bone& b : bones_) {
+        b.share = along > 0 ? b.share / along : 0;
+        b.lag1 = {std::cos(1.5f * b.share), std::sin(1.5f * b.share)};
+        b.lag2 = {std::cos(b.share), std::sin(b.share)};
+    }
+    bow_ = 0;
     restWorld_.resize(bones_.size());
     restWorldRot_.resize(bones_.size());
     restAlong_.resize(bones_.size());
@@ -153,7 +162,9 @@ void BoneChain::Solve() {
     if (restDir == Vec3::Zero()) restDir = restWorldRot_[0] * Vec3{0, 1, 0};
     const Vec3 baseDir = offset * restDir;
     const Vec3 bowSide = offset * (parentRot * Perpendicular(parentRot.Inverse() * restDir));
-    const float length = std::max(lengthMultiplier_, 0.0f) * RestLength();
+    // A multiplier that is not a number (a fault upstream) draws the chain collapsed, never as NaN.
+    const float multiplier = std::isfinite(lengthMultiplier_) ? std::max(lengthMultiplier_, 0.0f) : 0.0f;
+    const float length = multiplier * RestLength();
 
     if (n < 2) {
         bones_[0].position = root;
@@ -169,7 +180,11 @@ void BoneChain::Solve() {
         return;
     }
 
-    const Vec3 target = aim_ ? aim_->Position() : root + baseDir * length;
+    Vec3 target = root + baseDir * length;
+    if (aim_) {
+        const Vec3 aim = aim_->Position();
+        if (std::isfinite(aim.x) && std::isfinite(aim.y) && std::isfinite(aim.z)) target = aim;
+    }
     const Vec3 chord = target - root;
     float reach = chord.Length();
     const Vec3 chordDir = reach > 1e-6f ? chord / reach : baseDir;
@@ -179,7 +194,9 @@ void BoneChain::Solve() {
     // aim lies straight along it.
     Vec3 bow = baseDir - chordDir * Vec3::Dot(baseDir, chordDir);
     bow = bow.Length() > 0.05f ? bow.Normalized() : (bowSide - chordDir * Vec3::Dot(bowSide, chordDir)).Normalized();
-    const Arc arc = BowedArc(root, root + chordDir * reach, bow, arcLength);
+    const Vec3 end = root + chordDir * reach;
+    bow_ = BowFor(reach, arcLength, bow_);
+    const Arc arc{root, (root + end) * 0.5f + bow * bow_, end};
 
     std::array<float, kSamples + 1> along{};
     Vec3 last = arc.p0;
@@ -189,19 +206,26 @@ void BoneChain::Solve() {
         last = p;
     }
     const float total = along[kSamples] > 0 ? along[kSamples] : 1;
+    // The sway: two waves across the chain, growing toward the tip and lagging along it.
     const float omega = kTwoPi * waveSpeed_;
     const Vec3 swaySide = Vec3::Cross(chordDir, bow).Normalized();
+    const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
+    const Vec2 sc1{std::sin(wave1), std::cos(wave1)}, sc2{std::sin(wave2), std::cos(wave2)};
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
-        const float share = RestLength() > 0 ? restAlong_[i] / RestLength() : 0;
-        const float want = share * total;
+        const Bone& b = bones_[i];
+        const float want = b.share * total;
         while (k + 1 < kSamples && along[k + 1] < want) ++k;
         const float span = along[k + 1] - along[k];
         const float t = (static_cast<float>(k) + (span > 0 ? (want - along[k]) / span : 0)) / kSamples;
-        const float sway = waving_ * kSwayReach * length * share * share;
-        const Vec3 wave = swaySide * (sway * std::sin(omega * clock_ + phase_ - 1.5f * share)) +
-                          bow * (0.5f * sway * std::sin(0.7f * omega * clock_ + 2 * phase_ - share));
-        bones_[i].position = arc.At(t) + wave;
+        Vec3 p = arc.At(t);
+        if (waving_ != 0) {
+            const float sway = waving_ * kSwayReach * length * b.share * b.share;
+            // sin(wave - lag) from the chain's sin and cos of the wave and the bone's of the lag.
+            p += swaySide * (sway * (sc1.x * b.lag1.x - sc1.y * b.lag1.y)) +
+                 bow * (0.5f * sway * (sc2.x * b.lag2.x - sc2.y * b.lag2.y));
+        }
+        bones_[i].position = p;
     }
     for (size_t i = 0; i < n; ++i) {
         const size_t a = i + 1 < n ? i : i - 1, b = a + 1;  // the last bone follows the segment before it

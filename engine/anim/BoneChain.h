@@ -1,6 +1,5 @@
-// BoneChain: the tentacle's bone chain solver. The chain (its bone and the first-child bones below
-// it) bends in a smooth curve so its tip reaches toward an aim node, sways when idle, and stretches
-// with a length multiplier. Poses its bone nodes in frame step 6.
+// BoneChain: the tentacle's bone chain (its bone and the first-child bones below it), bent in a smooth
+// arc toward an aim node, swaying when idle, stretched by a length multiplier; posed in frame step 6.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +56,8 @@ private:
         Quat restRotation;  // the same
         Vec3 position;      // world, posed
         Quat rotation;      // world, posed
+        float share = 0;    // how far along the chain it sits, 0 at the root, 1 at the tip
+        Vec2 lag1, lag2;    // cos and sin of the sway's lag along the chain at this bone
     };
     void CollectBones();
     void RestChain();
@@ -75,6 +76,7 @@ private:
     std::vector<Quat> restWorldRot_;
     std::vector<float> restAlong_;    // rest distance of bone i from the root along the chain
     float phase_ = 0;                 // per chain, so chains do not sway in step
+    float bow_ = 0;                   // last frame's bow: where this frame's search starts
     float clock_ = 0;
 };
 

@@ -1,6 +1,5 @@
-// ParticleSystem: a small emitter simulated in world space: bursts and a rate, random lifetime, speed,
-// size and colour, size over life, fade, gravity, an emitter shape. Fixed capacity; no allocation
-// after creation. Advanced in frame step 6; the renderer draws Particles() as camera-facing quads.
+// ParticleSystem: a small emitter of a fixed capacity, simulated in world space in frame step 6; the
+// renderer draws its Particles() as camera-facing quads.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +22,8 @@ struct Particle {
     Color startColor{}, color{};    // color: current, faded
 };
 
-// Template fields: "duration" (1), "loop" (false), "playOnShow" (true), "burst" (0), "rate" (0 per
+// Bursts and a rate, random lifetime, speed, size and colour, size over life, fade, gravity, an
+// emitter shape; no allocation after creation. Template fields: "duration" (1), "loop" (false), "playOnShow" (true), "burst" (0), "rate" (0 per
 // second), "lifetime" [min, max] (1), "speed" [min, max] (1), "startSize" [min, max] or a number (1),
 // "startColor" [a, b] ("#FFFFFF"), "fadeOut" (true), "sizeOverLife" [start, end] ([1, 1]), "gravity"
 // (0, units/s^2 pulling down), "shape": { "type" ("sphere"), "radius" (1), "scale" [x, y, z] (1),

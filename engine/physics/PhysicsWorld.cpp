@@ -43,6 +43,13 @@ PhysicsWorld& PhysicsWorld::Instance() {
     return *world;
 }
 
+// Room for a full world up front, so the first busy moments of a run allocate nothing either.
+PhysicsWorld::PhysicsWorld() {
+    bodies_.reserve(256);
+    colliders_.reserve(256);
+    moving_.reserve(256);
+}
+
 int PhysicsWorld::Simulate(Scene& scene, float deltaTime) {
     if (deltaTime > 0) accumulator_ += deltaTime;
     int steps = 0;
@@ -68,9 +75,15 @@ void PhysicsWorld::Step(Scene& scene) {
     if (needsCompact_) Compact();
 }
 
+// Every body moves from where it was before the step, even one below another moving body (an object's
+// parts fall with it): targets first, then the moves, twice, so that a part placed before the body it
+// hangs from ends up where it belongs.
 void PhysicsWorld::MoveBodies(Scene& scene) {
-    for (size_t i = 0; i < bodies_.size(); ++i)
-        if (Rigidbody* body = bodies_[i]; body && Takes(*body, scene)) body->Integrate(kFixedDeltaTime, gravity_);
+    moving_.clear();
+    for (Rigidbody* body : bodies_)
+        if (body && Takes(*body, scene) && body->Integrate(kFixedDeltaTime, gravity_)) moving_.push_back(body);
+    for (int pass = 0; pass < (moving_.size() > 1 ? 2 : 1); ++pass)
+        for (Rigidbody* body : moving_) body->MoveToTarget();
 }
 
 void PhysicsWorld::UpdateTriggers(Scene& scene) {
@@ -84,6 +97,7 @@ void PhysicsWorld::UpdateTriggers(Scene& scene) {
 
 void PhysicsWorld::UpdateTrigger(Collider& trigger, Scene& scene) {
     auto& contacts = trigger.contacts_;
+    if (contacts.capacity() == 0) contacts.reserve(64);  // a reach full of objects, without growing
     for (auto& contact : contacts) contact.seen = false;
     const Bounds box = trigger.WorldBounds();
     for (size_t i = 0; i < colliders_.size(); ++i) {

@@ -39,7 +39,7 @@ public:
     void Remove(Collider* collider);
 
 private:
-    PhysicsWorld() = default;
+    PhysicsWorld();
     void MoveBodies(Scene& scene);
     void UpdateTriggers(Scene& scene);
     void UpdateTrigger(Collider& trigger, Scene& scene);
@@ -51,6 +51,7 @@ private:
     bool needsCompact_ = false;
     std::vector<Rigidbody*> bodies_;      // removal leaves a null, compacted after the step
     std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> moving_;      // this step's moving bodies
 };
 
 }  // namespace engine

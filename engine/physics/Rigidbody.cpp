@@ -40,17 +40,19 @@ RigidbodyConstraints ReadConstraints(const nlohmann::json& list) {
 
 }  // namespace
 
-void Rigidbody::Integrate(float dt, Vec3 gravity) {
-    if (isKinematic_) return;
+bool Rigidbody::Integrate(float dt, Vec3 gravity) {
+    if (isKinematic_) return false;
     if (useGravity_) velocity_ += gravity * dt;
     if (HasFlag(constraints_, RigidbodyConstraints::FreezePositionX)) velocity_.x = 0;
     if (HasFlag(constraints_, RigidbodyConstraints::FreezePositionY)) velocity_.y = 0;
     if (HasFlag(constraints_, RigidbodyConstraints::FreezePositionZ)) velocity_.z = 0;
     // A body at rest leaves its node alone, so game code and tweens may place it freely.
-    if (velocity_ == Vec3::Zero()) return;
-    Node* node = GetNode();
-    node->SetPosition(node->Position() + velocity_ * dt);
+    if (velocity_ == Vec3::Zero()) return false;
+    target_ = GetNode()->Position() + velocity_ * dt;
+    return true;
 }
+
+void Rigidbody::MoveToTarget() { GetNode()->SetPosition(target_); }
 
 void Rigidbody::ReadFields(const nlohmann::json& fields) {
     useGravity_ = fields.value("useGravity", useGravity_);

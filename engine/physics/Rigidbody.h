@@ -1,7 +1,5 @@
-// Rigidbody: a body moved by the physics step: velocity and gravity integrated in world space on the
-// fixed 0.02 s steps, kinematic bodies left alone, frozen position axes kept still. Bodies do not
-// turn (the rotation flags are kept for the game to set). There is no solver: bodies never collide
-// with each other or with the ground, so "NoCol" needs no rule of its own.
+// Rigidbody: a body the physics step moves by its velocity and gravity, in world space, within its
+// freeze constraints. There is no solver: bodies never collide with each other or with the ground.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +29,8 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(flag)) == static_cast<std::uint8_t>(flag);
 }
 
+// Kinematic bodies are left to the game, and so is a body at rest (tweens may place it). Bodies do not
+// turn: the rotation flags are kept for the game to set. With no ground contact, "NoCol" needs no rule.
 // Template fields: "useGravity" (true), "isKinematic" (false), "mass" (1), "constraints" (a list of
 // flag names, e.g. ["FreezeRotation", "FreezePositionY"]).
 class Rigidbody : public ComponentOf<Rigidbody> {
@@ -46,8 +46,11 @@ public:
     RigidbodyConstraints Constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c) { constraints_ = c; }
 
-    // One fixed step of `dt` seconds with `gravity` (units/s^2).
-    void Integrate(float dt, Vec3 gravity);
+    // One fixed step of `dt` seconds with `gravity` (units/s^2): the new velocity, and where the body
+    // goes (world space, from where it is before any body of the step moves). False when it stays.
+    bool Integrate(float dt, Vec3 gravity);
+    // Puts the node where the last Integrate sent it.
+    void MoveToTarget();
 
     void ReadFields(const nlohmann::json& fields) override;
 
@@ -61,6 +64,7 @@ private:
     bool isKinematic_ = false;
     float mass_ = 1;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    Vec3 target_{};
 };
 
 }  // namespace engine

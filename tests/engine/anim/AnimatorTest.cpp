@@ -200,12 +200,14 @@ TEST(AnimatorData, BadClipsAreLoggedAndTheRestPlays) {
       "clips": { "spin": { "loop": true, "tracks": [
           { "path": "Missing/Child", "property": "rotation", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]] },
           { "path": "", "property": "colour", "keys": [[0, 1]] },
+          { "path": "", "property": "opacity", "keys": [[0, 1]] },
           { "path": "", "property": "position", "keys": [[1, 0, 2, 0], [0, 0, 0, 0]] } ] },
         "empty": { "loop": true } } })"));
     node->SetActive(true);
     EXPECT_TRUE(log.Contains("\"colour\""));
     EXPECT_TRUE(log.Contains("Missing/Child"));
     EXPECT_TRUE(log.Contains("\"empty\" has no length"));
+    EXPECT_TRUE(log.Contains("nothing to fade"));
     AnimationSystem::Instance().Pose(scene, 0.5f);
     EXPECT_NEAR(node->LocalPosition().y, 1, 1e-5f);  // keys sorted by time; length from the last key
     animator->Play("empty");

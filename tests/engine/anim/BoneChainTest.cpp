@@ -130,7 +130,7 @@ TEST(ChainPose, EachBoneTurnsAlongItsSegmentAndTheRootStaysWithItsParent) {
 }
 
 TEST(ChainPose, ShrunkToNothingOrBelowItCollapsesAtTheRoot) {
-    for (float multiplier : {0.0f, -0.4f, -1.0f}) {
+    for (float multiplier : {0.0f, -0.4f, -1.0f, NAN}) {
         Tentacle t;
         t.AimAt({0, 1.5f, 0}, 1.2f);
         t.chain->SetLengthMultiplier(multiplier);
@@ -149,6 +149,14 @@ TEST(ChainPose, WithoutAnAimItStandsAlongItsRestDirection) {
     EXPECT_NEAR(t.PosedLength(), 2.25f, 0.01f);
     EXPECT_NEAR(t.Tip().y, 2.25f, 1e-3f);
     EXPECT_NEAR(t.Tip().x, 0, 1e-4f);
+}
+
+TEST(ChainPose, AnAimThatIsNotANumberIsIgnored) {
+    Tentacle t;
+    t.AimAt({0, 1.5f, 0}, 1.2f);
+    t.aim->SetPosition({NAN, 0, 0});
+    t.Frame();
+    for (int i = 0; i < t.chain->SegmentCount(); ++i) EXPECT_TRUE(Finite(t.chain->SegmentPosition(i)));
 }
 
 TEST(ChainPose, ADestroyedAimIsForgotten) {

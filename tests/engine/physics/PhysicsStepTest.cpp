@@ -113,6 +113,24 @@ TEST(Bodies, MoveInWorldSpaceUnderATurnedAndScaledParent) {
     ExpectNear(child->Position(), {10, 0, 1});
 }
 
+TEST(Bodies, PartsFallWithTheObjectTheyBelongTo) {
+    // An object dropping into the hole: every body of it falls, the parts keep their place on it,
+    // whichever order the bodies were made in.
+    for (bool partFirst : {false, true}) {
+        Scene scene;
+        Node* object = scene.CreateNode("Object");
+        Node* part = object->CreateChild("Wheel");
+        part->SetLocalPosition({1, 0, 0});
+        Rigidbody* objectBody = partFirst ? nullptr : object->AddComponent<Rigidbody>();
+        Rigidbody* partBody = part->AddComponent<Rigidbody>();
+        if (partFirst) objectBody = object->AddComponent<Rigidbody>();
+        for (Rigidbody* body : {partBody, objectBody}) body->SetVelocity({0, -9.81f, 0});
+        for (int i = 0; i < 10; ++i) PhysicsWorld::Instance().Step(scene);
+        ExpectNear(part->LocalPosition(), {1, 0, 0}, 1e-4f);
+        EXPECT_LT(object->Position().y, -2) << partFirst;
+    }
+}
+
 TEST(Bodies, AtRestTheyLeaveTheirNodeToTheGame) {
     Scene scene;
     Node* node = scene.CreateNode("Body");
