@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/BoneChain.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
@@ -236,6 +237,35 @@ TEST_F(WorldTemplates, TentacleHasChainSkinsAndAnEndBoneThatKeepsSizes) {
         EXPECT_GT(base, tip) << "level " << level << " tapers";
         EXPECT_GT(base, lastBase) << "level " << level << " is thicker than the one below";
         lastBase = base;
+    }
+}
+
+// The game sends a tentacle at a grab point with a length multiplier of 0.44 x the distance, and parents the
+// lifted object to its end bone where it is: a tip that stops short leaves the object hanging off it, low
+// enough to dip below the ground (which pays for the catch before it is made).
+TEST_F(WorldTemplates, TentacleTipLandsOnTheGrabPoint) {
+    const struct {
+        engine::Vec3 aim;
+    } cases[] = {{{0, 1.5f, 0}}, {{3, 0.25f, 7}}, {{-2, 4, 5}}, {{1, 0.5f, 2}}};
+    for (const auto& c : cases) {
+        engine::Scene scene;
+        engine::Scene::SetActive(&scene);
+        engine::Node* tentacle = scene.AddRoot(engine::Templates::Instantiate("Prefab/Tentacle/Tentacle"));
+        engine::Node* aim = scene.CreateNode("Aim");
+        aim->SetPosition(c.aim);
+        auto* chain = tentacle->Find("Tentacle/Bone001")->GetComponent<engine::BoneChain>();
+        ASSERT_NE(chain, nullptr);
+        engine::FrameDriver driver(scene);
+        driver.StepFrame(1.0f / 60);
+        chain->SetAim(aim);
+        chain->SetWavingAmplitude(0);
+        chain->SetLengthMultiplier((c.aim - tentacle->Position()).Length() * 0.44f);  // as the game does
+        driver.StepFrame(1.0f / 60);
+        const engine::Vec3 tip = chain->SegmentPosition(chain->SegmentCount() - 1);
+        const float distance = (c.aim - tentacle->Position()).Length();
+        EXPECT_LT((tip - c.aim).Length(), 0.05f + 0.04f * distance) << "aim " << c.aim.x << " " << c.aim.y << " " << c.aim.z;
+        for (int i = 0; i < chain->SegmentCount(); ++i) EXPECT_GT(chain->SegmentPosition(i).y, -0.01f);
+        engine::Scene::SetActive(nullptr);
     }
 }
 

@@ -87,11 +87,6 @@ def four_wheels(length, width, d, y=None, color="#26262B"):
             for i, (sx, z) in enumerate((sx, z) for z in zs for sx in (-1, 1))]
 
 
-def window_row(prefix, y, h, xs, z, w, color="#BFE6FF", depth=0.02):
-    """Windows on a face at constant z (front or back)."""
-    return [part(f"{prefix}{i}", "box", (x, y, z), (w, h, depth), color) for i, x in enumerate(xs)]
-
-
 def side_windows(prefix, y, h, zs, x, w, color="#BFE6FF", depth=0.02):
     """Windows on a face at constant x (left or right side)."""
     return [part(f"{prefix}{i}", "box", (x, y, z), (depth, h, w), color) for i, z in enumerate(zs)]
@@ -159,11 +154,15 @@ def walker_animator(limbs_a, limbs_b, body_y, size, move_angle=35, extra=None, w
 # ---------------------------------------------------------------- catchable objects
 
 def catchable(kind, level, body, size, grabs, *, animator=None, human=False, animal=False, dog=False,
-              offset=(0, 0, 0), hover=0.0, mass=1.0, ring=None):
+              hover=0.0, mass=1.0, ring=None):
     """Wraps the visuals of one object: root with its info, body and collider; AimTarget at the first
     grab point; grab markers under Item/Target (the "Center" one first); shadow; Sign for walkers.
-    size = (width, height, length) of the object; grabs = grab points (the first is the centre)."""
+    size = (width, height, length) of the object; grabs = grab points (the first is the centre), all
+    measured from the object's base. The root sits at the object's middle, raised there by the info's
+    offset: carried at a tentacle's tip it stays well above the ground, and only an object that sinks into
+    the hole passes below y = 0, where the game pays for it."""
     w, h, l = size
+    lift = h / 2
     # The grab markers are flat bands in the holding tentacle's colour: around people and buildings (grab
     # points one above the other), around the cross-section of anything else (grab points along its length).
     upright = human or kind == STATIC
@@ -175,16 +174,19 @@ def catchable(kind, level, body, size, grabs, *, animator=None, human=False, ani
                             comps=[{"type": "TargetProxy"}, renderer("torus", None, "Material/Tentacle_1")],
                             tag="Center" if i == 0 else None, active=False))
     item_comps = [animator] if animator else None
-    item = node("Item", comps=item_comps, kids=body + [node("Target", kids=markers)])
-    kids = [node("AimTarget", grabs[0]), blob(max(w, l) * 0.6, 0.4, 0.02 - hover), item]
+    item = node("Item", (0, -lift, 0), comps=item_comps, kids=body + [node("Target", kids=markers)])
+    aim = grabs[0]
+    # Aircraft hold their middle 4 above the road, whatever the offset: their shadow lies that far down.
+    kids = [node("AimTarget", (aim[0], aim[1] - lift, aim[2])),
+            blob(max(w, l) * 0.6, 0.4, 0.02 - (hover or lift)), item]
     if kind == MOVE:
-        kids.append(node("Sign", (0, h + 0.15 * h + 0.15, 0)))
-    info = {"type": "ObjectInfoProxy", "objectType": kind, "offset": r(offset), "level": level,
+        kids.append(node("Sign", (0, h * 1.15 + 0.15 - lift, 0)))
+    info = {"type": "ObjectInfoProxy", "objectType": kind, "offset": r((0, lift, 0)), "level": level,
             "isHuman": human, "isAnimal": animal, "isDog": dog}
     return node("Object", comps=[
         info,
         {"type": "Rigidbody", "useGravity": True, "isKinematic": False, "mass": mass},
-        {"type": "BoxCollider", "center": r((0, h / 2, 0)), "size": r((w, h, l)), "isTrigger": False},
+        {"type": "BoxCollider", "center": [0, 0, 0], "size": r((w, h, l)), "isTrigger": False},
     ], kids=kids)
 
 
@@ -201,21 +203,22 @@ def person(height, shirt, trousers, skin="#F2C9A0", hair="#4A3222", dress=False,
                                         part("Shoe", "box", (0, -leg_h + 0.01 * s, 0.015 * s),
                                              (0.06 * s, 0.03 * s, 0.09 * s), "#2B2B30")], pos=(x, hip, 0)))
     arms = []
-    for side, x in (("L", -0.085 * s), ("R", 0.085 * s)):
+    for side, x in (("L", -0.095 * s), ("R", 0.095 * s)):
         arms.append(group(f"Arm{side}", [part("Mesh", "capsule", (0, -0.07 * s, 0), (0.045 * s, 0.075 * s, 0.045 * s),
                                              shirt, mat=SMOOTH),
                                         part("Hand", "sphere", (0, -0.15 * s, 0), (0.045 * s,) * 3, skin, mat=SMOOTH)],
                           pos=(x, 0.36 * s, 0)))
-    torso = [part("Torso", "capsule", (0, 0.29 * s, 0), (0.14 * s, 0.09 * s, 0.1 * s), shirt, mat=SMOOTH)]
+    torso = [part("Torso", "capsule", (0, 0.28 * s, 0), (0.16 * s, 0.09 * s, 0.11 * s), shirt, mat=SMOOTH)]
     if dress:
         torso.append(part("Skirt", "cone", (0, 0.19 * s, 0), (0.2 * s, 0.14 * s, 0.17 * s), trousers, mat=SMOOTH))
-    head = [part("Head", "sphere", (0, 0.44 * s, 0), (0.12 * s,) * 3, skin, mat=SMOOTH),
-            part("Hair", "sphere", (0, 0.465 * s, -0.01 * s), (0.128 * s, 0.08 * s, 0.128 * s), hair, mat=SMOOTH)]
+    # A big head reads as a person from far away.
+    head = [part("Head", "sphere", (0, 0.425 * s, 0), (0.15 * s,) * 3, skin, mat=SMOOTH),
+            part("Hair", "sphere", (0, 0.455 * s, -0.012 * s), (0.16 * s, 0.1 * s, 0.16 * s), hair, mat=SMOOTH)]
     if long_hair:
-        head.append(part("Ponytail", "box", (0, 0.4 * s, -0.055 * s), (0.1 * s, 0.12 * s, 0.03 * s), hair))
+        head.append(part("Ponytail", "box", (0, 0.39 * s, -0.07 * s), (0.12 * s, 0.14 * s, 0.035 * s), hair))
     if cap:
-        head += [part("Cap", "sphere", (0, 0.475 * s, 0), (0.13 * s, 0.07 * s, 0.13 * s), cap, mat=SMOOTH),
-                 part("Peak", "box", (0, 0.468 * s, 0.07 * s), (0.1 * s, 0.01 * s, 0.07 * s), cap)]
+        head += [part("Cap", "sphere", (0, 0.47 * s, 0), (0.16 * s, 0.08 * s, 0.16 * s), cap, mat=SMOOTH),
+                 part("Peak", "box", (0, 0.462 * s, 0.085 * s), (0.12 * s, 0.012 * s, 0.08 * s), cap)]
     body = group("Body", torso + head + legs + arms)
     anim = walker_animator(["Body/LegL", "Body/ArmR"], ["Body/LegR", "Body/ArmL"], 0, height)
     return [body], anim
@@ -246,6 +249,10 @@ def quadruped(length, height, coat, *, head_size=None, snout=None, ears="cone", 
                        (0.02 * length, body_h * 0.4, length * 0.16), spots)
                   for i, (sx, dy, dz) in enumerate(((-1, 0.1, 0.1), (1, -0.05, -0.12), (-1, -0.1, -0.2),
                                                     (1, 0.15, 0.15)))]
+        # and on the back, which is what the camera sees most of
+        trunk += [part(f"BackSpot{i}", "box", (dx * body_w, body_y + body_h * 0.51, dz * length),
+                       (body_w * 0.4, 0.02 * length, length * 0.18), spots)
+                  for i, (dx, dz) in enumerate(((-0.2, 0.12), (0.22, -0.1), (-0.05, -0.25)))]
     hz, hy = length * 0.42, body_y + body_h * 0.55 + head_lift
     head = [part("Head", "box", (0, hy, hz), (head_size * 0.9, head_size, head_size), coat)]
     if head_lift:
@@ -367,15 +374,20 @@ def building(width, height, depth, wall, roof, *, roof_h=None, floors=1, roof_ki
     door_h = min(storey * 0.7, 0.5 * height)
     parts.append(part("Door", "box", (-width / 2 - 0.01, door_h / 2, 0), (0.03, door_h, min(depth * 0.22, storey * 0.45)),
                       door))
+    # Windows as a grid of few nodes: one glass band round the building per floor, and wall piers through
+    # the building (each covers two opposite faces) that split the bands into panes.
+    wh, ww = storey * 0.35, storey * 0.3
     for f in range(floors):
-        y = storey * (f + 0.6)
-        wh = storey * 0.35
-        zs = [z for z in spread(max(2, round(depth / storey * 1.2)), depth * 0.65) if f > 0 or abs(z) > depth * 0.15]
-        parts += side_windows(f"WinF{f}_", y, wh, zs, -width / 2 - 0.01, storey * 0.3, window, 0.03)
-        parts += side_windows(f"WinB{f}_", y, wh, zs, width / 2 + 0.01, storey * 0.3, window, 0.03)
-        xs = spread(max(2, round(width / storey * 1.2)), width * 0.65)
-        parts += window_row(f"WinS{f}_", y, wh, xs, -depth / 2 - 0.01, storey * 0.3, window, 0.03)
-        parts += window_row(f"WinN{f}_", y, wh, xs, depth / 2 + 0.01, storey * 0.3, window, 0.03)
+        parts.append(part(f"Glass{f}", "box", (0, storey * (f + 0.6), 0), (width + 0.02, wh, depth + 0.02), window))
+    bottom, top = storey * 0.6 - wh / 2 - 0.01, storey * (floors - 0.4) + wh / 2 + 0.01
+    for axis, span, across in (("X", width, depth), ("Z", depth, width)):
+        centres = spread(max(2, round(span / storey * 1.2)), span * 0.65)
+        edges = [-span / 2] + [e for c in centres for e in (c - ww / 2, c + ww / 2)] + [span / 2]
+        for k in range(0, len(edges), 2):
+            mid, size = (edges[k] + edges[k + 1]) / 2, edges[k + 1] - edges[k]
+            pos = (mid, (bottom + top) / 2, 0) if axis == "X" else (0, (bottom + top) / 2, mid)
+            dims = (size, top - bottom, across + 0.04) if axis == "X" else (across + 0.04, top - bottom, size)
+            parts.append(part(f"Pier{axis}{k // 2}", "box", pos, dims, wall))
     parts += list(extra)
     return parts
 
@@ -394,11 +406,12 @@ def aircraft(length, colour, *, wing, tail_colour=None, engines=0, windows=0, pr
                   mat=SMOOTH),
              part("Nose", "sphere", (0, -rad * 0.1, -length / 2 + rad * 0.6), (rad * 1.6, rad * 1.2, rad * 0.6),
                   "#BFE6FF", mat=SMOOTH),
-             part("Wing", "box", (0, -rad * 0.3, -length * 0.04), (wing, rad * 0.25, length * 0.2), colour),
              part("Fin", "box", (0, rad * 1.6, length * 0.4), (rad * 0.25, rad * 2.4, length * 0.14),
-                  tail_colour or colour),
-             part("Tailplane", "box", (0, rad * 0.4, length * 0.42), (wing * 0.36, rad * 0.2, length * 0.1),
                   tail_colour or colour)]
+    if wing:   # a helicopter has none
+        parts += [part("Wing", "box", (0, -rad * 0.3, -length * 0.04), (wing, rad * 0.25, length * 0.2), colour),
+                  part("Tailplane", "box", (0, rad * 0.4, length * 0.42), (wing * 0.36, rad * 0.2, length * 0.1),
+                       tail_colour or colour)]
     if engines:
         for i, x in enumerate(spread(engines, wing * 0.55) if engines > 1 else [0]):
             if abs(x) < rad:
@@ -456,7 +469,8 @@ def catalogue():
     cat[1][4] = animal(1, 0.42, 0.3, coat="#F39A3D", ears="cone", tail_up=True, head_size=0.13,
                        spots="#C96E1E", legs_len=0.1)                                      # cat
     cat[1][5] = animal(1, 0.5, 0.36, dog=True, coat="#B07A4A", snout="#8A5A33", ears="flop",
-                       head_size=0.15, tail_up=True, legs_len=0.13)                       # dog
+                       head_size=0.15, tail_up=True, legs_len=0.13,
+                       extra=[part("Collar", "box", (0, 0.27, 0.16), (0.13, 0.03, 0.04), "#E53935")])  # dog
     bench = [part("Seat", "box", (0, 0.14, 0), (0.18, 0.03, 0.6), "#B5773A"),
              part("Back", "box", (0.08, 0.26, 0), (0.03, 0.14, 0.6), "#B5773A"),
              *[part(f"Leg{i}", "box", (0, 0.065, z), (0.16, 0.13, 0.03), "#3A3F47") for i, z in enumerate((-0.26, 0.26))],
@@ -509,7 +523,7 @@ def catalogue():
                part("Waiting", "capsule", (0.05, 0.5, 0.3), (0.14, 0.16, 0.14), "#E84A7F", mat=SMOOTH),
                part("WaitingHead", "sphere", (0.05, 0.75, 0.3), (0.12,) * 3, "#F2C9A0", mat=SMOOTH)]
     cat[3][3] = static(3, shelter, (0.7, 1.6, 1.75))                                        # bus stop
-    heli = aircraft(1.5, "#E53935", wing=0.05, tail_colour="#B71C1C", windows=0)
+    heli = aircraft(1.5, "#E53935", wing=0, tail_colour="#B71C1C", windows=0)
     heli[0].extend([part("Bubble", "sphere", (0, 0, -0.55), (0.5, 0.42, 0.55), "#BFE6FF", mat=SMOOTH),
                     part("Mast", "cylinder", (0, 0.3, -0.05), (0.06, 0.2, 0.06), "#333333"),
                     rotor("Rotor", (0, 0.42, -0.05), 1.7),
@@ -827,8 +841,11 @@ def hole():
                                                                                     "scale": [1, 1, 1]}, sprite="coin")])
 
 
-BONES = 8    # with three rings per bone in the skin: smooth enough, and cheap to rebuild every frame
-CHAIN_LENGTH = 1 / 0.44   # at length multiplier m the tentacle is m / 0.44 long: the distance it reaches
+BONES = 6    # the skin puts three rings between bones: smooth enough, and cheap to solve and rebuild every frame
+# The game sets the length multiplier to 0.44 x the distance to the aim, and a bone chain reaches its aim
+# once it is 1 / 0.9 of the distance long: so that the tip lands on the grab point (and a lifted object hangs
+# right at it), the chain is 1 / (0.44 x 0.9) long at multiplier 1.
+CHAIN_LENGTH = 1 / (0.44 * 0.9)
 END_SCALE = 0.6           # a lifted object's local scale is divided by this to keep its size at the tip
 
 
@@ -840,7 +857,7 @@ def tentacle():
         length = seg / END_SCALE if k == BONES else seg
         bone = node(f"Bone{k:03d}", (0, 0 if k == 1 else length, 0), scale=scale, kids=[bone] if bone else None)
     bone["components"] = [{"type": "BoneChain", "lengthMultiplier": 1.0, "waving": 0.8, "waveSpeed": 2.0,
-                           "tipBend": 0.6}]
+                           "tipBend": 1.0}]
     end_path = "/".join(f"Bone{k:03d}" for k in range(1, BONES))
     skins = []
     for level in range(1, 9):
@@ -864,10 +881,11 @@ def effects():
         node(f"P{i}", comps=[particles(loop=False, duration=0.6, playOnShow=True, **s)]) for i, s in enumerate(systems)
     ] + list(kids))
     fx["HurtFX"] = one_shot("HurtFX", [
-        dict(burst=18, lifetime=[0.4, 0.8], speed=[2, 4], startSize=[0.15, 0.3], startColor=["#FFE082", "#FFFFFF"],
-             gravity=4, shape={"type": "hemisphere", "radius": 0.4}, sprite="star"),
-        dict(burst=10, lifetime=[0.5, 0.9], speed=[0.5, 1.2], startSize=[0.4, 0.7], startColor=["#2A2A33", "#55556A"],
-             sizeOverLife=[1, 1.8], gravity=-0.5, shape={"type": "circle", "radius": 0.6}, sprite="circle")])
+        # Bright over the black hole: golden stars and a pale puff.
+        dict(burst=20, lifetime=[0.5, 0.9], speed=[2.5, 4.5], startSize=[0.25, 0.45], startColor=["#FFD54F", "#FFFFFF"],
+             gravity=5, shape={"type": "hemisphere", "radius": 0.4}, sprite="star"),
+        dict(burst=8, lifetime=[0.4, 0.7], speed=[0.6, 1.2], startSize=[0.5, 0.8], startColor=["#FFFFFFC0", "#FFF3C4C0"],
+             sizeOverLife=[0.8, 1.8], gravity=-0.5, shape={"type": "circle", "radius": 0.5}, sprite="circle")])
     fx["BrokenFX"] = one_shot("BrokenFX", [
         dict(burst=24, lifetime=[0.5, 1.0], speed=[2, 5], startSize=[0.1, 0.25], startColor=["#8D6E63", "#BDBDBD"],
              gravity=9, shape={"type": "hemisphere", "radius": 0.5}, sprite="circle")])

@@ -18,6 +18,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "framework/startup/ComponentTypes.h"
+#include "scene/ObjectInfoProxy.h"
 
 namespace {
 
@@ -141,7 +142,12 @@ int main(int argc, char** argv) {
     // Objects come last: nothing holds them up against gravity here, as the game's own code does.
     Node* objects = root->Find("Move/Plane/Object");
     for (const Placement& p : o.objects)
-        if (Node* n = Place(objects ? objects : root, p.path, {0, 0, 0})) n->SetPosition({p.x, 0, p.z});
+        if (Node* n = Place(objects ? objects : root, p.path, {0, 0, 0})) {
+            // Placed as the game places them: raised by their offset, aircraft held 4 above the road.
+            const auto* info = n->GetComponent<ObjectInfoProxy>();
+            const float y = !info ? 0 : info->objectType == ObjectType::Plane ? 4.f : info->offset.y;
+            n->SetPosition({p.x, y, p.z});
+        }
     GlesRenderer renderer;
     renderer.SetTargetSize(o.width, o.height);
     offscreen->Bind();
