@@ -2,7 +2,8 @@
 // after ten minutes of play: model and scene update, physics step, animators and bone chains, no
 // rendering (headless). Target: under 40 us a frame, beside the 16.7 ms of a 60 Hz frame.
 // "WithSkins" also rebuilds the tentacles' tube meshes every frame, which only the renderer needs.
-// Counters: allocs_per_frame (global operator new calls, averaged over the run).
+// Counters: allocs_per_frame (global operator new calls, averaged over the run) and allocating_frames (the
+// share of frames that allocate at all: a spawn, a catch or a refilled strip).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -48,9 +49,16 @@ void RunFrames(benchmark::State& state, bool skins) {
     GameSession& session = World();
     SetSkins(session, skins);
     const long long before = allocations.load();
-    for (auto _ : state) session.StepFrame(engine::kFixedStep);
+    long long allocatingFrames = 0;
+    for (auto _ : state) {
+        const long long at = allocations.load(std::memory_order_relaxed);
+        session.StepFrame(engine::kFixedStep);
+        allocatingFrames += allocations.load(std::memory_order_relaxed) != at;
+    }
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
                                                             benchmark::Counter::kAvgIterations);
+    state.counters["allocating_frames"] = benchmark::Counter(static_cast<double>(allocatingFrames),
+                                                             benchmark::Counter::kAvgIterations);
 }
 
 void BM_WorldFrame(benchmark::State& state) { RunFrames(state, false); }

@@ -1,6 +1,7 @@
 #include "scene/BaseProxy.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,12 +14,12 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/assets/InstantiateMgr.h"
 #include "framework/bus/Send.h"
-#include "framework/routine/CoDelegator.h"
 #include "framework/tools/ToolMgr.h"
 #include "model/FloorInfo.h"
 #include "scene/FloorView.h"
 #include "scene/HoleView.h"
 #include "scene/ObjectInfoProxy.h"
+#include "scene/SceneMessages.h"
 #include "scene/SceneStats.h"
 #include "scene/WorldView.h"
 
@@ -27,23 +28,14 @@ using engine::Vec3;
 
 namespace {
 
-// The lifted object waits one frame invisible while it moves onto the tentacle's tip.
-engine::Routine HandOver(Node* go, Vec3 position, engine::Quat rotation, Vec3 localScale) {
-    co_await engine::WaitFrame{};
-    go->SetPosition(position);
-    go->SetRotation(rotation);
-    go->SetLocalScale(localScale / 0.6f);
-}
-
-engine::Routine Shake(Node* go, Vec3 rate, float shakeTime, float step, bool* isShaking) {
-    const Vec3 rest = go->LocalPosition();
-    for (float counted = 0; counted < shakeTime; counted += step) {
-        go->SetLocalPosition(rest + Vec3{engine::Random::Range(-rate.x, rate.x), 0,
-                                         engine::Random::Range(-rate.z, rate.z)});
-        co_await engine::WaitSeconds{step};
-    }
-    go->SetLocalPosition(rest);
-    *isShaking = false;
+// "Material/Tentacle_<level>", built once per level.
+const std::string& TentacleMaterial(int level) {
+    static const auto names = [] {
+        std::array<std::string, 10> built;
+        for (std::size_t i = 0; i < built.size(); ++i) built[i] = "Material/Tentacle_" + std::to_string(i);
+        return built;
+    }();
+    return names[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(names.size()) - 1))];
 }
 
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
@@ -120,7 +112,8 @@ void BaseProxy::ClearData() {
     isOnAim = isOnCatch = isRun = isOnFly = false;
     aimIndex = 0;
     gain = 0;
-    StopDelayedSteps();
+    handOver_.pending = false;
+    isShaking = false;
     engine::TweenManager::Instance().Kill(go);
     go->SetActive(false);
     InstantiateMgr::Instance().RecoveryObject(go);
@@ -130,13 +123,6 @@ void BaseProxy::ClearData() {
     ReleaseTentacles(aimList);
     floorList.clear();
     aimList.clear();
-}
-
-void BaseProxy::StopDelayedSteps() {
-    CoDelegator::Instance().StopRoutine(shake_);
-    CoDelegator::Instance().StopRoutine(handOver_);
-    shake_ = handOver_ = {};
-    isShaking = false;
 }
 
 void BaseProxy::ReleaseTentacles(std::vector<FloorView*>& list) {
@@ -149,6 +135,8 @@ void BaseProxy::ReleaseTentacles(std::vector<FloorView*>& list) {
 void BaseProxy::Update(float mul) {
     if (cleared_ || !go->ActiveInHierarchy()) return;
     const float dt = engine::Time::deltaTime;
+    StepHandOver();
+    if (isShaking) StepShake(dt);
     if (isOnFly) {
         // Only a dropped object counts: one still carried up at a grab point near the ground has
         // not gone into the hole. The earn report comes first, so a fall through both lines pays.
@@ -156,8 +144,8 @@ void BaseProxy::Update(float mul) {
         const float y = go->Position().y;
         if (dropped && y < 0 && !hasGetFX) {
             hasGetFX = true;
-            Send::SendMsg(SendType::GetFX, {EnumArg(FXType::HurtFX), Arg{go}});
-            Send::SendMsg(SendType::ShowEarn, {Arg{gain}});
+            scenemsg::SendGetFX(FXType::HurtFX, go);
+            scenemsg::SendShowEarn(gain);
         }
         if (dropped && y < offsetY) ClearData();
         return;
@@ -225,7 +213,8 @@ void BaseProxy::ShowTarget(Node* target, FloorView* floorView) {
     Node* marker = target == aimTarget ? (tentList.empty() ? nullptr : tentList.front()) : target;
     if (!marker || marker->ActiveSelf()) return;
     if (auto* renderer = marker->GetComponentInChildren<engine::MeshRenderer>(true)) {
-        renderer->SetMaterial("Material/Tentacle_" + std::to_string(floorView->floorInfo->Level()));
+        const std::string& material = TentacleMaterial(floorView->floorInfo->Level());
+        if (renderer->MaterialPath() != material) renderer->SetMaterial(material);
         renderer->ResetColor();
     }
     marker->SetActive(true);
@@ -242,12 +231,8 @@ void BaseProxy::CatchFly() {
     isOnCatch = false;
     if (shadow) shadow->SetActive(false);
     if (floorList.empty()) return;
-    CoDelegator::Instance().StopRoutine(handOver_);
-    const Vec3 localScale = go->LocalScale();
-    const Vec3 position = go->Position();
-    const engine::Quat rotation = go->Rotation();
+    handOver_ = {true, go->Position(), go->LocalScale(), go->Rotation()};
     go->SetLocalScale(Vec3::Zero());
-    handOver_ = CoDelegator::Instance().StartRoutine(HandOver(go, position, rotation, localScale));
     FloorView* first = floorList.front();
     go->SetParent(first->GetAimIK(), true);
     first->baseProxy = this;
@@ -299,10 +284,37 @@ void BaseProxy::Struggle() {
     ++SceneStats::Get().struggles;
 }
 
+void BaseProxy::StepHandOver() {
+    if (!handOver_.pending) return;
+    handOver_.pending = false;
+    go->SetPosition(handOver_.position);
+    go->SetRotation(handOver_.rotation);
+    go->SetLocalScale(handOver_.localScale / 0.6f);
+}
+
+// A random offset every shakeDertaTime until shakeTime is counted, then back to rest.
 void BaseProxy::StartShake() {
     if (isShaking) return;
     isShaking = true;
-    shake_ = CoDelegator::Instance().StartRoutine(Shake(go, shakeRate, shakeTime, shakeDertaTime, &isShaking));
+    shakeRest_ = go->LocalPosition();
+    shakeElapsed_ = shakeCounted_ = 0;
+    go->SetLocalPosition(shakeRest_ + Vec3{engine::Random::Range(-shakeRate.x, shakeRate.x), 0,
+                                           engine::Random::Range(-shakeRate.z, shakeRate.z)});
+}
+
+void BaseProxy::StepShake(float dt) {
+    shakeElapsed_ += dt;
+    while (isShaking && shakeElapsed_ >= shakeDertaTime) {
+        shakeElapsed_ -= shakeDertaTime;
+        shakeCounted_ += shakeDertaTime;
+        if (shakeCounted_ >= shakeTime) {
+            go->SetLocalPosition(shakeRest_);
+            isShaking = false;
+        } else {
+            go->SetLocalPosition(shakeRest_ + Vec3{engine::Random::Range(-shakeRate.x, shakeRate.x), 0,
+                                                   engine::Random::Range(-shakeRate.z, shakeRate.z)});
+        }
+    }
 }
 
 // Tentacles still on their way are released too: otherwise they would stay busy until the next

@@ -1,14 +1,13 @@
 // BaseProxy: one catchable object of the world (a person, animal, vehicle, aircraft or building): it
 // moves with the ground, is aimed at and caught by tentacles, is lifted or struggles free, drops into
 // the hole and reports its gold. The four kinds derive from it. A plain object owned by its world
-// view, which destroys it at the next safe point after ClearData (never inside one of its methods).
+// view for the visit: the view hands it out again when the pool hands out its node again, and
+// destroys it at a safe point after the visit's ClearData (never inside one of its methods).
 #pragma once
 
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/routine/Routine.h"
-#include "engine/tween/Tween.h"
 #include "framework/bus/Args.h"
 #include "scene/SceneTypes.h"
 
@@ -90,10 +89,18 @@ private:
     void CatchCheck();
     void FreshFloorList(int floorID);
     void StartShake();
-    void StopDelayedSteps();
+    void StepShake(float dt);
+    void StepHandOver();
     static bool Contains(const std::vector<FloorView*>& list, const FloorView* view);
 
-    engine::RoutineHandle shake_;
-    engine::RoutineHandle handOver_;
+    // The delayed steps of a life, counted by Update so that a catch starts no coroutine.
+    struct HandOver {
+        bool pending = false;  // the lifted object waits one frame invisible while it moves onto the tip
+        engine::Vec3 position{}, localScale{};
+        engine::Quat rotation{};
+    } handOver_;
+    engine::Vec3 shakeRest_{};
+    float shakeElapsed_ = 0;
+    float shakeCounted_ = 0;
     bool cleared_ = true;  // no life yet, or its life has ended
 };

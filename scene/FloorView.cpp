@@ -14,6 +14,7 @@
 #include "model/ADTimeMgr.h"
 #include "model/FloorInfo.h"
 #include "scene/BaseProxy.h"
+#include "scene/SceneMessages.h"
 #include "scene/SceneTypes.h"
 #include "scene/TentacleProxy.h"
 
@@ -77,7 +78,7 @@ void FloorView::SetData(FloorInfo* info, bool isStart) {
     tentacleProxy->SetFloorView(this);
     FreshStep();
     if (!isStart) {
-        Send::SendMsg(SendType::GetFX, {EnumArg(FXType::UnlockFX), Arg{go}});
+        scenemsg::SendGetFX(FXType::UnlockFX, go);
         PopIn();
     }
 }
@@ -205,10 +206,8 @@ void FloorView::FreshMerge() {
     floorInfo->MergeSuccess();
     FreshStep();
     tentacleProxy->OnUpgrade();
-    Send::SendMsg(SendType::GetFX, {EnumArg(FXType::UnlockFX), Arg{go}});
+    scenemsg::SendGetFX(FXType::UnlockFX, go);
     PopIn();
 }
 
 Node* FloorView::GetAimIK() const { return tentacleProxy->endBone; }
-
-Node* FloorView::GetParent() const { return tentacleProxy->GetParent(); }

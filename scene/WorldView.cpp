@@ -54,7 +54,8 @@ WorldView::WorldView(Node* node) : itemGO(node), Trans(node) {
     hole = FindOrStandIn(itemGO, "Hole");
     objectTF = FindOrStandIn(itemGO, "Move/Plane/Object");
     if (Node* tiles = Plane->Find("Plane"))
-        for (int i = 0; i < tiles->ChildCount(); ++i) planes_.push_back(std::make_unique<PlaneProxy>(tiles->Child(i), this));
+        for (int i = 0; i < tiles->ChildCount(); ++i)
+            planes_.push_back(std::make_unique<PlaneProxy>(tiles->Child(i), this));
     else
         engine::Log::Error("World scene {0} has no ground tiles under \"Move/Plane/Plane\"", itemGO->Name());
     for (int i = 0; i < env->ChildCount(); ++i) envs_.push_back(std::make_unique<EnvProxy>(env->Child(i), this));
@@ -66,7 +67,8 @@ WorldView::WorldView(Node* node) : itemGO(node), Trans(node) {
     trafficList[1] = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}};
     trafficList[2] = {{0, 0, 0}, {-1, 0, 0}, {1, 0, 0}};
 
-    for (std::size_t i = 0; i < groundMaterials_.size(); ++i) groundMaterials_[i] = "Material/Color_" + std::to_string(i);
+    for (std::size_t i = 0; i < groundMaterials_.size(); ++i)
+        groundMaterials_[i] = "Material/Color_" + std::to_string(i);
     for (std::size_t i = 0; i < levelPaths_.size(); ++i) levelPaths_[i] = "Target/Level_" + std::to_string(i);
     for (std::size_t i = 0; i < variantNames_.size(); ++i) variantNames_[i] = std::to_string(i);
 }
@@ -78,6 +80,7 @@ bool WorldView::Shown() const { return itemGO->ActiveSelf(); }
 // --- a visit
 
 void WorldView::SetData(WorldInfo* info) {
+    FlushRetired();
     worldInfo = info;
     curTime = 0;
     for (std::size_t i = 0; i < planeList.size(); ++i) {
@@ -136,12 +139,15 @@ void WorldView::ClearData() {
     objectList.clear();
     objectDic.clear();
     floorDic.clear();
+    // The pool may let go of these nodes now: their objects go with them, at the next safe point.
+    for (auto& [node, object] : proxies_) retired_.push_back(std::move(object));
+    proxies_.clear();
 }
 
 // --- per frame
 
 void WorldView::Update(float mul) {
-    FlushCleared();  // the safe point: no object method is running now
+    FlushRetired();  // the safe point: no object method is running now
     if (!Shown() || !worldInfo || worldInfo->GetFloorUnlockNum() == 0) return;
     const float dt = engine::Time::deltaTime;
     const float boost = ADTimeMgr::Instance().GetBoost();
@@ -249,20 +255,29 @@ Node* WorldView::GetObject(int ramLv, int stepLv, Dir dir) {
                                   : (builtName = std::to_string(stepLv));
     Node* instance = InstantiateMgr::Instance().GetFromObjectPool(group, name);
     if (!instance) return nullptr;
-    std::unique_ptr<BaseProxy> made = MakeProxy(instance);
-    if (!made) {
+    BaseProxy* object = ProxyFor(instance);
+    if (!object) {
         engine::Log::Error("Object {0}/{1} has no ObjectInfoProxy: it is not spawned", group, name);
         InstantiateMgr::Instance().RecoveryObject(instance);
         return nullptr;
     }
-    BaseProxy* object = made.get();
-    owned_.push_back(std::move(made));
     SetObject(object);
     instance->SetPosition(hole->Position() + spawnOffset);
     const RefLevel* const* row = worldInfo->levelDic.Find(ramLv);
     const float weight = row && *row ? static_cast<float>((*row)->Weight) : 0.0f;
     object->SetData(weight, dir);
     return object->IsCleared() ? nullptr : instance;
+}
+
+// A pooled node comes back cleared, so its object of this visit can take it up again.
+BaseProxy* WorldView::ProxyFor(Node* instance) {
+    auto it = proxies_.find(instance);
+    if (it == proxies_.end()) {
+        std::unique_ptr<BaseProxy> made = MakeProxy(instance);
+        if (!made) return nullptr;
+        it = proxies_.emplace(instance, std::move(made)).first;
+    }
+    return it->second.get();
 }
 
 std::unique_ptr<BaseProxy> WorldView::MakeProxy(Node* instance) {
@@ -279,37 +294,51 @@ std::unique_ptr<BaseProxy> WorldView::MakeProxy(Node* instance) {
 
 void WorldView::SetObject(BaseProxy* target) {
     if (std::find(objectList.begin(), objectList.end(), target) == objectList.end()) objectList.push_back(target);
-    objectDic[target->go] = target;
+    objectDic.Set(target->go, target);
     target->go->SetParent(objectTF);
 }
 
 void WorldView::OnObjectClear(BaseProxy* target) {
     std::erase(objectList, target);
-    if (const auto it = objectDic.find(target->go); it != objectDic.end() && it->second == target) objectDic.erase(it);
-    if (std::find(cleared_.begin(), cleared_.end(), target) == cleared_.end()) cleared_.push_back(target);
+    objectDic.Erase(target->go, target);
 }
 
-void WorldView::FlushCleared() {
-    for (BaseProxy* gone : cleared_) {
-        const auto it = std::find_if(owned_.begin(), owned_.end(), [gone](const auto& p) { return p.get() == gone; });
-        if (it == owned_.end()) continue;
-        std::swap(*it, owned_.back());
-        owned_.pop_back();
-    }
-    cleared_.clear();
+void WorldView::FlushRetired() { retired_.clear(); }
+
+BaseProxy* ObjectDic::Find(const Node* node) const {
+    for (const auto& [key, object] : entries_)
+        if (key == node) return object;
+    return nullptr;
+}
+
+void ObjectDic::Set(Node* node, BaseProxy* object) {
+    for (auto& entry : entries_)
+        if (entry.first == node) {
+            entry.second = object;
+            return;
+        }
+    entries_.emplace_back(node, object);
+}
+
+void ObjectDic::Erase(const Node* node, const BaseProxy* object) {
+    for (auto& entry : entries_)
+        if (entry.first == node && entry.second == object) {
+            entry = entries_.back();
+            entries_.pop_back();
+            return;
+        }
 }
 
 // --- targeting
 
 void WorldView::SetFloorTarget(Node* target) {
-    const auto it = objectDic.find(target);
-    if (it == objectDic.end()) {
+    BaseProxy* object = objectDic.Find(target);
+    if (!object) {
         if (!unknownTargetReported_)
             engine::Log::Error("SetFloorTarget for {0}, which this world did not spawn: ignored", target->Name());
         unknownTargetReported_ = true;
         return;
     }
-    BaseProxy* object = it->second;
     if (object->isRun || object->isOnAim || object->IsCleared() || !object->aimTarget) return;
     const float need = object->weight;
     float sum = 0;

@@ -26,6 +26,20 @@ class HoleView;
 class PlaneProxy;
 class WorldInfo;
 
+// Node -> live object, as a flat list: once grown, registering and clearing objects allocates nothing.
+class ObjectDic {
+public:
+    BaseProxy* Find(const engine::Node* node) const;
+    BaseProxy* at(const engine::Node* node) const { return Find(node); }
+    bool contains(const engine::Node* node) const { return Find(node) != nullptr; }
+    void Set(engine::Node* node, BaseProxy* object);  // replaces the node's entry
+    void Erase(const engine::Node* node, const BaseProxy* object);  // only that object's entry
+    void clear() { entries_.clear(); }
+
+private:
+    std::vector<std::pair<engine::Node*, BaseProxy*>> entries_;
+};
+
 class WorldView {
 public:
     explicit WorldView(engine::Node* itemGO);
@@ -44,7 +58,7 @@ public:
     HoleView* holeView = nullptr;
     OrderedMap<int, FloorView*> floorDic;  // in the order the tentacles were created
     std::vector<BaseProxy*> objectList;
-    std::unordered_map<engine::Node*, BaseProxy*> objectDic;
+    ObjectDic objectDic;
     std::vector<PlaneProxy*> planeList;
     std::vector<EnvProxy*> envList;
 
@@ -97,16 +111,19 @@ private:
     void TimedSpawn(float dt, float boost);
     void StepColourCycle(float dt);
     void Scroll(engine::Node* node, float dt, float boost) const;
-    void FlushCleared();
+    void FlushRetired();
     FloorView* SpareFloorView();
+    BaseProxy* ProxyFor(engine::Node* instance);
     std::unique_ptr<BaseProxy> MakeProxy(engine::Node* instance);
 
     std::unique_ptr<HoleView> ownedHole_;
     std::vector<std::unique_ptr<FloorView>> floorViews_;  // every tentacle view ever built here
     std::vector<std::unique_ptr<PlaneProxy>> planes_;
     std::vector<std::unique_ptr<EnvProxy>> envs_;
-    std::vector<std::unique_ptr<BaseProxy>> owned_;  // live and cleared objects
-    std::vector<BaseProxy*> cleared_;   // destroyed at the next safe point
+    // Every object of this visit by its node, live or cleared: a node the pool hands out again gets its
+    // object again. ClearData retires them all; they are destroyed at the next safe point.
+    std::unordered_map<engine::Node*, std::unique_ptr<BaseProxy>> proxies_;
+    std::vector<std::unique_ptr<BaseProxy>> retired_;
     std::vector<BaseProxy*> mergeWalk_;  // reused snapshot of objectList for the merge fan-out
     std::array<std::string, 6> groundMaterials_;  // "Material/Color_<i>", built once
     std::array<std::string, 6> levelPaths_;       // "Target/Level_<i>", built once

@@ -36,7 +36,8 @@ engine::Node* InstantiateMgr::GetObject(const std::string& group, const std::str
 }
 
 engine::Node* InstantiateMgr::GetFromObjectPool(const std::string& group, const std::string& name) {
-    const std::string key = Key(group, name);
+    static std::string key;  // reused: a steady request allocates nothing
+    key.assign(group).append("_").append(name);
     if (const auto it = ObjectPoolDic.find(key); it == ObjectPoolDic.end() || it->second.size() <= 1)
         FillObjectPool(group, name);
     const auto it = ObjectPoolDic.find(key);

@@ -25,7 +25,8 @@ void ObjectPool::Init() {
 
 engine::Node* ObjectPool::Get(const std::string& group, const std::string& name, engine::Node* parent,
                               bool isResetPos) {
-    const std::string key = name + "(Clone)";
+    static std::string key;  // reused: a steady request allocates nothing
+    key.assign(name).append("(Clone)");
     engine::Node* node = nullptr;
     if (const auto it = poolDic.find(key); it != poolDic.end() && !it->second.empty()) {
         node = it->second.front();
@@ -35,7 +36,7 @@ engine::Node* ObjectPool::Get(const std::string& group, const std::string& name,
         node = NewCopy(group, name, parent);
         if (!node) return nullptr;
     }
-    node->SetName(key);
+    if (node->Name() != key) node->SetName(key);
     if (isResetPos) {
         node->SetLocalPosition(engine::Vec3::Zero());
         node->SetLocalRotation(engine::Quat::Identity());

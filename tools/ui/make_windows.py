@@ -153,6 +153,24 @@ def top_data_window():
     ])
 
 
+def fx_money():
+    """The purchase burst: a particle effect (for a renderer that draws UI particles) and coins that an
+    animator throws up and fades, drawn by the UI itself. At rest the coins are invisible."""
+    coins = [(-50, 70), (-18, 96), (20, 104), (52, 76), (0, 60)]
+    tracks = [{"path": "", "property": "opacity", "keys": [[0, 1], [0.35, 1], [0.6, 0]]}]
+    for i, (x, y) in enumerate(coins):
+        tracks.append({"path": "coin%d" % i, "property": "position",
+                       "keys": [[0, 0, 0, 0], [0.45, x, y, 0], [0.6, x * 1.1, y + 12, 0]]})
+    particles = {"type": "ParticleSystem", "duration": 0.6, "loop": False, "playOnShow": False, "burst": 14,
+                 "lifetime": [0.4, 0.7], "speed": [2.5, 4.0], "startSize": [0.18, 0.3],
+                 "startColor": ["#FFE14D", "#FFB000"], "gravity": -6, "sprite": "coin",
+                 "shape": {"type": "circle", "radius": 0.2}}
+    return node("FX_money", [rect((0, 0), (10, 10)), particles, {"type": "CanvasGroup", "alpha": 0},
+                             {"type": "Animator", "clips": {"Burst": {"length": 0.6, "loop": False,
+                                                                      "tracks": tracks}}}],
+                [node("coin%d" % i, [rect((0, 0), (44, 44)), image(WHITE, "coin_32")]) for i in range(len(coins))])
+
+
 def upgrade_item(kind, x):
     accent = ACCENT[kind]
     card_children = [
@@ -169,11 +187,7 @@ def upgrade_item(kind, x):
                             shadow(GREEN_SHADOW, (0, -10)), button()], [
             sprite_node("coin", "coin_32", (-58, 0), (48, 48)),
             node("Text", [rect((18, 0), (124, 100)), text("0", 40, WHITE, outline="#00000080")]),
-            node("FX_money", [rect((0, 0), (10, 10)),
-                              {"type": "ParticleSystem", "duration": 0.6, "loop": False, "playOnShow": False,
-                               "burst": 14, "lifetime": [0.4, 0.7], "speed": [2.5, 4.0], "startSize": [0.18, 0.3],
-                               "startColor": ["#FFE14D", "#FFB000"], "gravity": -6, "sprite": "coin",
-                               "shape": {"type": "circle", "radius": 0.2}}]),
+            fx_money(),
         ]),
         node("btnAD", [rect((0, 428), (170, 120), (0.5, 0)), image(ORANGE, shape="rounded", radius=32, raycast=True),
                        shadow(ORANGE_SHADOW, (0, -10)), button()], [
@@ -194,7 +208,7 @@ def main_window():
                 label("txtMap", "MAP", (0, -80), (140, 46), 36, WHITE, outline="#00000099"),
             ]),
         ]),
-        node("TimePanel", [rect((136, -370), (230, 150), (0, 1))], [
+        node("TimePanel", [rect((136, -400), (230, 150), (0, 1))], [
             node(name, [rect((0, y), (230, 68)), image("#00000066", shape="rounded", radius=34)], [
                 sprite_node("Icon", icon, (-80, 0), (76, 76)),
                 node("txtTime", [rect((30, 0), (150, 60)), text("03:00", 40, WHITE, outline="#00000099")]),
@@ -212,6 +226,8 @@ def main_window():
                 ]),
             ]),
         ], active=False),
+        node("UpgradePanel", [rect((0, 24), (750, 470), (0.5, 0), (0.5, 0))], items),
+        # The bonus flies over everything, the upgrade panel included, so it stays in sight and in reach.
         node("FlyReward", [rect((0, 0), (130, 160))], [
             node("Button", [rect((0, 0), (150, 180)), image("#00000001", shape="circle", raycast=True), button()], [
                 node("fly", [rect((0, 0), (130, 160))],
@@ -219,7 +235,6 @@ def main_window():
                       for i in (1, 2, 3)]),
             ]),
         ], active=False),
-        node("UpgradePanel", [rect((0, 24), (750, 470), (0.5, 0), (0.5, 0))], items),
         node("Finger", [rect((0, 0), (10, 10))], [
             # Upside down above the button: the fingertip rests just over the price and taps at it.
             node("img", [rect((44, 40), (96, 120), (0.5, 0.5), (0.32, 1)), image(WHITE, "finger"),

@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     CurrencyMgr::Instance().SetGold(2000);
     for (int i = 0; i < 3; ++i) {
         tour.Tap(kPanel + "Add/btnUpgrade");
+        if (i == 0) {
+            tour.Wait(0.3);
+            tour.Shot("03b_purchase_burst");
+        }
         tour.Wait(0.4);
     }
     tour.Wait(1.0);
@@ -137,6 +141,10 @@ int main(int argc, char** argv) {
     tour.Shot("10_rate");
     tour.Tap("Win_RateWindow/Root/BG/btnNo");
     tour.Wait(0.5);
+    Send::SendMsg(SendType::FloorUnlock, {Arg{3}});  // a strong tentacle, so the free-tentacle offer comes
+    tour.Wait(2.0);
+    tour.Tap("Win_NewTentacleWindow/Root/BG/btnClose");
+    tour.Wait(0.5);
     Send::SendMsg(SendType::OnStartADTime, {EnumArg(ADType::Boost)});
     Send::SendMsg(SendType::OnStartADTime, {EnumArg(ADType::DoubleProfit)});
     tour.Wait(60);
@@ -144,5 +152,7 @@ int main(int argc, char** argv) {
     VexaMsgTipWindow::Instance()->ShowTip("Please wait, AD not ready");
     tour.Wait(0.3);
     tour.Shot("12_tip");
+    tour.Wait(50);
+    tour.Shot("13_main_free_tentacle_offer");
     return 0;
 }

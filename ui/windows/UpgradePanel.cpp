@@ -1,6 +1,7 @@
 #include "ui/windows/UpgradePanel.h"
 
 #include "ads/AdManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Node.h"
 #include "engine/tween/TweenManager.h"
@@ -47,6 +48,7 @@ UpgradeItem::UpgradeItem(engine::Node* node) : go(node), Trans(node) {
     btnAD = windowkit::Control<engine::Button>(node, "btnAD", kOwner);
     imgAD = windowkit::Control<engine::Image>(node, "btnAD", kOwner);
     upgradeFX = windowkit::Control<engine::ParticleSystem>(node, "btnUpgrade/FX_money", kOwner);
+    if (const engine::Node* fx = node->Find("btnUpgrade/FX_money")) upgradeBurst = fx->GetComponent<engine::Animator>();
     if (const engine::Node* mul = node->Find("imgBG/imgIncome/txtMul")) txtMul = mul->GetComponent<engine::Text>();
     fingerArgs_ = {Arg{static_cast<engine::Node*>(nullptr)}, EnumArg(upgradeType)};
 }
@@ -156,6 +158,7 @@ void UpgradeItem::OnUpgradeClick() {
         return;
     }
     if (upgradeFX) upgradeFX->Play();
+    if (upgradeBurst) upgradeBurst->Play("Burst");
     UpgradeSuccess(false);
 }
 

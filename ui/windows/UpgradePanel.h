@@ -12,6 +12,7 @@
 #include "model/ModelTypes.h"
 
 namespace engine {
+class Animator;
 class Button;
 class Image;
 class Node;
@@ -38,6 +39,7 @@ public:
     engine::Button* btnAD = nullptr;       // "btnAD": a free level for a rewarded ad
     engine::Image* imgAD = nullptr;        // its visibility is the ad button's
     engine::ParticleSystem* upgradeFX = nullptr;  // "btnUpgrade/FX_money"
+    engine::Animator* upgradeBurst = nullptr;     // the same node's coin burst, drawn by the UI (optional)
     UpgradeType upgradeType = UpgradeType::Add;
     UpgradeItemInfo* upgradeItemInfo = nullptr;  // the current world's model item
     UpgradeState state = UpgradeState::Normal;

@@ -28,11 +28,6 @@ void ReportMissingComponent(std::string_view owner, std::string_view path, std::
 template <class T>
 constexpr std::string_view kComponentName = T::kTypeName;
 
-inline void SetActive(engine::Node* node, bool active) {
-    if (node && node->ActiveSelf() != active) node->SetActive(active);
-}
-inline bool IsShown(const engine::Node* node) { return node && node->ActiveSelf(); }
-
 template <> constexpr std::string_view kComponentName<engine::Animator> = "Animator";
 template <> constexpr std::string_view kComponentName<engine::Button> = "Button";
 template <> constexpr std::string_view kComponentName<engine::CanvasGroup> = "CanvasGroup";
@@ -62,6 +57,12 @@ template <auto Method, class Owner>
 void RemoveClick(engine::Button* button, Owner* owner) {
     if (button) button->RemoveListener<Method>(owner);
 }
+
+// Visibility of a node that may be missing; shown means its own flag (the window may be hidden).
+inline void SetActive(engine::Node* node, bool active) {
+    if (node && node->ActiveSelf() != active) node->SetActive(active);
+}
+inline bool IsShown(const engine::Node* node) { return node && node->ActiveSelf(); }
 
 inline engine::Node* NodeOf(const engine::Component* component) {
     return component ? component->GetNode() : nullptr;

@@ -8,7 +8,24 @@ using namespace windowtest;
 
 namespace {
 
-class NewGame : public WindowsTest {};
+class NewGame : public WindowsTest {
+protected:
+    // From a new game to the tenth Add of world 1 (three Expands make room for ten tentacles).
+    void BuyTenAdds() {
+        BootToMain();
+        Buy(kAdd);
+        CloseNewTentacleWindow();
+        SetGold(1e9);
+        for (int i = 0; i < 3; ++i) Buy(kExpand);
+        ASSERT_EQ(Level(UpgradeType::Expand), 4);
+        for (int i = 0; i < 8; ++i) Buy(kAdd);
+        EXPECT_FALSE(IsOpen("RateWindow")) << "nine Adds";
+        Buy(kAdd);
+        ASSERT_EQ(Level(UpgradeType::Add), 10);
+        ASSERT_TRUE(RunUntil([&] { return IsOpen("RateWindow"); }, 1));
+        game.RunSeconds(0.4);
+    }
+};
 
 TEST_F(NewGame, LoadingShowsAtLeastASecondThenTheMainScreen) {
     game.Step();
@@ -116,18 +133,7 @@ TEST_F(NewGame, AdButtonWithoutALoadedAdShowsTheTip) {
 }
 
 TEST_F(NewGame, TenthAddInWorldOneOpensTheRatingWindowOnce) {
-    BootToMain();
-    Buy(kAdd);
-    CloseNewTentacleWindow();
-    SetGold(1e9);
-    for (int i = 0; i < 3; ++i) Buy(kExpand);  // room for ten tentacles
-    ASSERT_EQ(Level(UpgradeType::Expand), 4);
-    for (int i = 0; i < 8; ++i) Buy(kAdd);
-    EXPECT_FALSE(IsOpen("RateWindow")) << "nine Adds";
-    Buy(kAdd);
-    ASSERT_EQ(Level(UpgradeType::Add), 10);
-    ASSERT_TRUE(RunUntil([&] { return IsOpen("RateWindow"); }, 1));
-    game.RunSeconds(0.4);
+    BuyTenAdds();
     ASSERT_TRUE(game.Tap("Win_RateWindow/Root/BG/btnNo"));
     game.RunSeconds(0.4);
     EXPECT_FALSE(IsOpen("RateWindow"));
@@ -137,6 +143,15 @@ TEST_F(NewGame, TenthAddInWorldOneOpensTheRatingWindowOnce) {
     game.RunSeconds(0.5);
     EXPECT_EQ(Level(UpgradeType::Add), 11);
     EXPECT_FALSE(IsOpen("RateWindow")) << "asked once";
+    EXPECT_EQ(game.Log().Count("rating prompt asked"), 0) << "no means no";
+}
+
+TEST_F(NewGame, RatingWindowYesAsksTheStoresPrompt) {
+    BuyTenAdds();
+    ASSERT_TRUE(game.Tap("Win_RateWindow/Root/BG/btnYes"));
+    game.RunSeconds(0.4);
+    EXPECT_FALSE(IsOpen("RateWindow"));
+    EXPECT_TRUE(game.Log().Contains("rating prompt asked (com.aar.rate.RateUtils.ShowRate)"));
 }
 
 }  // namespace

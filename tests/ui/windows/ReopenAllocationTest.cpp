@@ -1,4 +1,5 @@
-// The windows the player opens again and again allocate nothing once each has opened once.
+// The windows the player opens again and again allocate nothing once each has opened once. The game
+// runs without a tentacle here, so the world scene stands still and every allocation is a window's.
 #include "tests/ui/windows/WindowsFixture.h"
 
 #include "tests/support/AllocationCount.h"
@@ -29,8 +30,6 @@ protected:
 
 TEST_F(WindowReopening, MapAndOffersAllocateNothingAfterTheirFirstOpening) {
     BootToMain();
-    Buy(kAdd);
-    CloseNewTentacleWindow();
     struct Case { const char* name; std::function<void()> open; };
     const Case cases[] = {
         {"MapWindow", [] { WindowMgr::Instance().OpenWindow("MapWindow"); }},
@@ -48,8 +47,6 @@ TEST_F(WindowReopening, MapAndOffersAllocateNothingAfterTheirFirstOpening) {
 // ad manager for an interstitial, whose log line is the ad manager's business).
 TEST_F(WindowReopening, MergeWindowAllocatesNothingAfterItsFirstOpening) {
     BootToMain();
-    Buy(kAdd);
-    CloseNewTentacleWindow();
     SynthesisWindow::Instance()->SetData(1, 10);
     game.RunSeconds(2.5);
     ASSERT_FALSE(IsOpen("SynthesisWindow"));
@@ -69,8 +66,6 @@ TEST_F(WindowReopening, MergeWindowAllocatesNothingAfterItsFirstOpening) {
 // A change of world passes through the loading window and reopens the top bar and the main window.
 TEST_F(WindowReopening, MainScreenAllocatesNothingWhenItReturns) {
     BootToMain();
-    Buy(kAdd);
-    CloseNewTentacleWindow();
     const auto loading = [] { GameStateMgr::Instance().SwitchState(GameState::Loading); };
     const auto wait = [&] { game.RunSeconds(1.5); };
     CycleAllocations(loading, wait);
