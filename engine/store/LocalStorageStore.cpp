@@ -26,7 +26,8 @@ std::optional<float> ParseFloat(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     const float value = std::strtof(text.c_str(), &end);
-    if (errno || *end || !std::isfinite(value)) return std::nullopt;
+    // ERANGE also flags a tiny (subnormal) float, which is a value we wrote ourselves; only overflow is damage.
+    if (*end || !std::isfinite(value) || (errno == ERANGE && std::fabs(value) >= 1.0f)) return std::nullopt;
     return value;
 }
 

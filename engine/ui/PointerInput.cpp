@@ -40,7 +40,10 @@ void Deliver(const PointerEvent& event) {
             return;
         }
         case PointerPhase::Move:
-            return;  // nothing follows the pointer yet: a drag off a button simply does not click it
+            // A press that moves off its button lets go of it: sliding back on does not click.
+            if (s.captured && PointerInput::ButtonOf(PointerInput::HitTest(event.position)) != s.captured)
+                s.captured = nullptr;
+            return;
     }
 }
 

@@ -31,6 +31,7 @@ struct WebGame {
     engine::GlesRenderer* renderer = nullptr;
     ConsoleAnalytics* analytics = nullptr;
     double lastFrameMs = 0;
+    double stepMs = 0;  // the game's own work per frame (step and GL calls), smoothed
     bool drawnFirst = false;
 };
 
@@ -56,6 +57,7 @@ void Frame() {
     game.lastFrameMs = now;
     game.canvas->Fit(*game.renderer);
     game.session->StepFrame(static_cast<float>(seconds));
+    game.stepMs += (emscripten_get_now() - now - game.stepMs) * 0.05;
     if (game.drawnFirst) return;
     game.drawnFirst = true;
     const double ms = emscripten_get_now();
@@ -81,7 +83,9 @@ EMSCRIPTEN_KEEPALIVE const char* game_report() {
     static std::string text;
     if (!game.session) return "null";
     if (game.drawnFirst) game.session->NoteRenderStats(game.renderer->Stats());
-    text = game.session->Report().dump();
+    nlohmann::json report = game.session->Report();
+    report["web"] = {{"stepMs", game.stepMs}, {"pixelScale", game.canvas->PixelScale()}};
+    text = report.dump();
     return text.c_str();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/engine/store/FakeStorageArea.h"
 #include "tests/support/TempDir.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
@@ -12,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-// Both backends must behave the same through the interface.
+// Every backend must behave the same through the interface.
 struct Backend {
     const char* name;
     std::function<std::unique_ptr<KeyValueStore>(const TempDir&)> make;
@@ -21,6 +22,9 @@ struct Backend {
 const Backend kBackends[] = {
     {"Memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
     {"Sqlite", [](const TempDir& dir) { return SqliteStore::Open(dir / "save.db"); }},
+    {"LocalStorage", [](const TempDir&) -> std::unique_ptr<KeyValueStore> {
+         return OpenLocalStorage(std::make_shared<FakeStorage>());
+     }},
 };
 
 class KeyValueStoreTest : public ::testing::TestWithParam<Backend> {

@@ -100,6 +100,34 @@ TEST_F(PointerTest, ReleaseOnThePressedButtonClicksItOnlyWhenInteractable) {
     EXPECT_EQ(a + b, 2);
 }
 
+// A finger that slides off a button cancels the press, even if it comes back; sliding within it does not.
+TEST_F(PointerTest, APressThatMovesOffItsButtonIsCancelled) {
+    Node* layer = Layer("Normal", 0);
+    int a = 0;
+    AddButton(layer, "A", {-200, 0}, &a);
+    struct Case {
+        const char* name;
+        std::vector<Vec2> moves;  // canvas points, between the press and the release on A
+        int clicks;
+    };
+    const Case cases[] = {
+        {"no move", {}, 1},
+        {"moves within the button", {{-150, 50}, {-250, -50}}, 1},
+        {"off and back on", {{200, 0}, {-200, 0}}, 0},
+        {"off into empty space and back", {{0, 400}, {-200, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        a = 0;
+        UiLayout::ResolveAll();
+        PointerInput::Push({PointerPhase::Press, Px({-200, 0})});
+        for (Vec2 move : c.moves) PointerInput::Push({PointerPhase::Move, Px(move)});
+        PointerInput::Push({PointerPhase::Release, Px({-200, 0})});
+        PointerInput::ProcessQueue();
+        EXPECT_EQ(a, c.clicks) << c.name;
+        EXPECT_EQ(PointerInput::Captured(), nullptr) << c.name;
+    }
+}
+
 TEST_F(PointerTest, HigherLayerWinsAndAGraphicWithoutButtonBlocksWhatIsBelow) {
     Node* normal = Layer("Normal", 0);
     Node* tips = Layer("Tips", 20);
