@@ -55,15 +55,18 @@ TEST(WorldAcceptance, AnHourWithEighteenTentaclesKeepsTheNodeCountsBounded) {
     EXPECT_GT(SceneStats::Get().catches, 1500);  // it keeps catching all along
 }
 
+// Rare objects (the upper levels) are first drawn only after a dozen entries or so, and each leaves
+// its spares in the pool: over forty entries that and the random populations alone make a trend of
+// -3 to +11 per entry whatever the seed. Over a hundred and twenty it stays within +-2, unless a leak.
 TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
     GameHarness game;
     game.Step();
     for (int i = 0; i < 6; ++i) Send::SendMsg(SendType::FloorUnlock);
     std::vector<int> totals;
-    for (int entry = 0; entry < 40; ++entry) {
+    for (int entry = 0; entry < 120; ++entry) {
         WorldMgr::Instance().ChangeWorld(entry % 2 == 0 ? 2 : 1);
         if (entry < 2) Send::SendMsg(SendType::FloorUnlock);  // world 2 gets a tentacle too
-        game.RunSeconds(20);
+        game.RunSeconds(10);
         totals.push_back(CountNodes(game.Scene()));
     }
     const auto mean = [](auto from, auto to) {

@@ -166,7 +166,7 @@ async function withoutWebGL2(browser, url) {
 const server = await serve(root);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const flags = measure ? [...chromiumFlags, '--disable-frame-rate-limit', '--disable-gpu-vsync'] : chromiumFlags;
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: flags });
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: flags });
 try {
   if (measure) {
     await figures(browser, url);
