@@ -50,7 +50,7 @@ bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::op
         if (!capture) continue;
         session.NoteRenderStats(renderer.Stats());
         offscreen->ReadPixels(pixels);
-        if (next == 0) engine::Log::Info("first frame drawn {0:.0f} ms after start", MillisecondsSinceStart());
+        if (next == 0) engine::Log::Info("first screenshot drawn {0:.0f} ms after start", MillisecondsSinceStart());
         for (; next < shots.size() && engine::Time::time + kEpsilon >= shots[next].at; ++next) {
             const bool written = engine::WritePng(shots[next].file, kShotWidth, kShotHeight, pixels);
             if (written) engine::Log::Info("screenshot {0} at {1:.2f} s", shots[next].file, engine::Time::time);

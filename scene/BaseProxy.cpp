@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/assets/InstantiateMgr.h"
 #include "framework/bus/Send.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/tween/Tween.h"
 #include "framework/bus/Args.h"
 #include "scene/SceneTypes.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
+#include "engine/look/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/bus/Send.h"
 #include "framework/tools/ToolMgr.h"

@@ -211,5 +211,3 @@ void FloorView::FreshMerge() {
 }
 
 Node* FloorView::GetAimIK() const { return tentacleProxy->endBone; }
-
-Node* FloorView::GetParent() const { return tentacleProxy->GetParent(); }

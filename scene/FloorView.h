@@ -60,7 +60,6 @@ public:
     void OnMerge() { FreshMerge(); }
     void FreshBoost() {}
     engine::Node* GetAimIK() const;
-    engine::Node* GetParent() const;
 
     bool Shown() const;
 

@@ -1,7 +1,8 @@
 // HoleCreate: a hole that moves on its own. When created it cuts the hole polygon out of the ground
 // polygon and builds the ground's mesh collider; whenever its node moves or is scaled it follows and
-// cuts again (checked once a frame). The hole view uses the same two cutting steps. Template fields: "hole", "ground", "meshCollider" (node paths from the scene root or
-// from this node), "scale" (1).
+// cuts again (checked once a frame). The hole view uses the same two cutting steps.
+// Template fields: "hole", "ground", "meshCollider" (node paths below this node or from the scene root),
+// "scale" (1).
 #pragma once
 
 #include <memory>

@@ -107,9 +107,6 @@ void TentacleProxy::OnMergeReset() {
     aimTarget = nullptr;
 }
 
-// Our bone chain poses the bone nodes themselves, so the tip bone's node is already where it is drawn.
-Node* TentacleProxy::GetParent() const { return endBone; }
-
 void TentacleProxy::OnUpdate() {
     if (!aimIK) return;
     Node* node = GetNode();

@@ -52,7 +52,6 @@ public:
     void Release(bool isGet, Action callBack);
     void Reset();
     void OnMergeReset();
-    engine::Node* GetParent() const;
 
     float LengthMultiplier() const;
     void SetLengthMultiplier(float value);

@@ -54,7 +54,8 @@ WorldView::WorldView(Node* node) : itemGO(node), Trans(node) {
     hole = FindOrStandIn(itemGO, "Hole");
     objectTF = FindOrStandIn(itemGO, "Move/Plane/Object");
     if (Node* tiles = Plane->Find("Plane"))
-        for (int i = 0; i < tiles->ChildCount(); ++i) planes_.push_back(std::make_unique<PlaneProxy>(tiles->Child(i), this));
+        for (int i = 0; i < tiles->ChildCount(); ++i)
+            planes_.push_back(std::make_unique<PlaneProxy>(tiles->Child(i), this));
     else
         engine::Log::Error("World scene {0} has no ground tiles under \"Move/Plane/Plane\"", itemGO->Name());
     for (int i = 0; i < env->ChildCount(); ++i) envs_.push_back(std::make_unique<EnvProxy>(env->Child(i), this));
@@ -66,7 +67,8 @@ WorldView::WorldView(Node* node) : itemGO(node), Trans(node) {
     trafficList[1] = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}};
     trafficList[2] = {{0, 0, 0}, {-1, 0, 0}, {1, 0, 0}};
 
-    for (std::size_t i = 0; i < groundMaterials_.size(); ++i) groundMaterials_[i] = "Material/Color_" + std::to_string(i);
+    for (std::size_t i = 0; i < groundMaterials_.size(); ++i)
+        groundMaterials_[i] = "Material/Color_" + std::to_string(i);
     for (std::size_t i = 0; i < levelPaths_.size(); ++i) levelPaths_[i] = "Target/Level_" + std::to_string(i);
     for (std::size_t i = 0; i < variantNames_.size(); ++i) variantNames_[i] = std::to_string(i);
 }

@@ -34,7 +34,6 @@ public:
     bool contains(const engine::Node* node) const { return Find(node) != nullptr; }
     void Set(engine::Node* node, BaseProxy* object);  // replaces the node's entry
     void Erase(const engine::Node* node, const BaseProxy* object);  // only that object's entry
-    std::size_t size() const { return entries_.size(); }
     void clear() { entries_.clear(); }
 
 private:

@@ -36,7 +36,8 @@ void WorldViewMgr::Update() {
 
 void WorldViewMgr::InitWorld() {
     WorldMgr& worlds = WorldMgr::Instance();
-    if (WorldInfo* info = worlds.GetWorldInfoFromID(worlds.currentWorldID())) CreateView(info, 0, false, false, nullptr);
+    if (WorldInfo* info = worlds.GetWorldInfoFromID(worlds.currentWorldID()))
+        CreateView(info, 0, false, false, nullptr);
 }
 
 WorldView* WorldViewMgr::CreateView(WorldInfo* info, int /*worldID*/, bool /*isShowAnim*/, bool /*isRight*/,

@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ clang pkg-config
   libspdlog-dev libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev
-  libgles-dev libegl-dev libglfw3-dev libstb-dev libspng-dev libegl-mesa0 libgl1-mesa-dri
+  libgles-dev libegl-dev libglfw3-dev libx11-dev libstb-dev libspng-dev libegl-mesa0 libgl1-mesa-dri
   fonts-wqy-microhei fonttools xvfb xauth
   emscripten chromium
 )

@@ -14,6 +14,7 @@
 #include "model/UpgradeMgr.h"
 #include "model/WorldMgr.h"
 #include "refdata/RefWorld.h"
+#include "scene/SceneStats.h"
 #include "ui/window/UiQuery.h"
 #include "ui/window/WindowMgr.h"
 
@@ -24,31 +25,26 @@ constexpr float kMinReaction = 0.35f, kMaxReaction = 1.1f;
 constexpr double kIdleLook = 0.5;  // nothing to do: look again after this
 // Ads for free upgrades: now and then, not every time the button shows.
 constexpr float kMinAdPause = 150, kMaxAdPause = 330;
-// Within this many seconds of income of the next world's price, the player saves for it.
-constexpr double kSaveHorizon = 150;
+// Within this many seconds of income of the next world's price, the player saves for it; the income
+// is what the hole has really paid lately, as the gold counter shows it.
+constexpr double kSaveHorizon = 90;
+constexpr double kIncomeWindow = 30;
 constexpr int kOfferRetries = 3;  // ad not ready that often: give the offer up
 
 constexpr std::string_view kUpgradePanel = "Win_MainWindow/Root/UpgradePanel/";
 
-bool Unlocked(int worldID) {
-    return LocalSave::GetBool(SaveKeys::World(worldID, SaveKeys::UNLOCK), worldID == WorldMgr::kFirstWorldID);
-}
+double Gold() { return CurrencyMgr::Instance().Gold(); }
 
-// The furthest world bought, and the first one not yet bought (0 when every world is), with the
-// position of their entries on the map, which lists the worlds in table order.
-struct WorldTargets {
-    int furthestUnlocked = WorldMgr::kFirstWorldID;
-    int furthestIndex = 0;
-    int nextLocked = 0;
-    int nextIndex = 0;
-    double nextPrice = 0;
-};
+}  // namespace
 
-WorldTargets FindWorldTargets() {
+Autoplayer::WorldTargets Autoplayer::FindWorldTargets() const {
+    if (unlockKeys_.empty())
+        for (const auto& [id, row] : WorldMgr::Instance().refWorldDic)
+            unlockKeys_.push_back(SaveKeys::World(id, SaveKeys::UNLOCK));
     WorldTargets targets;
     int index = 0;
     for (const auto& [id, row] : WorldMgr::Instance().refWorldDic) {
-        if (Unlocked(id)) {
+        if (LocalSave::GetBool(unlockKeys_[static_cast<size_t>(index)], id == WorldMgr::kFirstWorldID)) {
             targets.furthestUnlocked = id;
             targets.furthestIndex = index;
         } else if (targets.nextLocked == 0) {
@@ -61,11 +57,8 @@ WorldTargets FindWorldTargets() {
     return targets;
 }
 
-double Gold() { return CurrencyMgr::Instance().Gold(); }
-
-}  // namespace
-
 void Autoplayer::AfterFrame() {
+    WatchIncome();
     if (engine::Time::time < nextActionTime_) return;
     if (ActOnce()) {
         nextActionTime_ = engine::Time::time + engine::Random::Range(kMinReaction, kMaxReaction);
@@ -169,10 +162,18 @@ bool Autoplayer::WatchAdForUpgrade() {
     return false;
 }
 
+void Autoplayer::WatchIncome() {
+    if (engine::Time::time < incomeSampleTime_ + kIncomeWindow) return;
+    const double earned = SceneStats::Get().goldEarned;
+    incomePerSecond_ = (earned - incomeSampleGold_) / (engine::Time::time - incomeSampleTime_);
+    incomeSampleGold_ = earned;
+    incomeSampleTime_ = engine::Time::time;
+}
+
 bool Autoplayer::SavingForNextWorld() const {
     const WorldTargets targets = FindWorldTargets();
     if (targets.nextLocked == 0) return false;
-    return Gold() + WorldMgr::Instance().FactorysPerSecondIncome() * 2 * kSaveHorizon >= targets.nextPrice;
+    return Gold() + incomePerSecond_ * kSaveHorizon >= targets.nextPrice;
 }
 
 // Tappable: shown, with a real size on screen, interactable, and the hit test at its centre lands on

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Autoplayer {
 public:
@@ -13,6 +14,17 @@ public:
     long long Taps() const { return taps_; }
 
 private:
+    // The furthest world bought, and the first one not yet bought (0 when every world is), with the
+    // position of their entries on the map, which lists the worlds in table order.
+    struct WorldTargets {
+        int furthestUnlocked = 1;  // the first world is never locked
+        int furthestIndex = 0;
+        int nextLocked = 0;
+        int nextIndex = 0;
+        double nextPrice = 0;
+    };
+    WorldTargets FindWorldTargets() const;
+
     bool ActOnce();  // at most one tap; false when there was nothing to do
     bool HandleModalWindows();
     bool HandleOfferWindows();
@@ -21,6 +33,7 @@ private:
     bool BuyUpgrade();
     bool WatchAdForUpgrade();
     bool SavingForNextWorld() const;
+    void WatchIncome();
 
     bool CanTap(std::string_view path) const;
     bool Tap(std::string_view path);
@@ -29,6 +42,9 @@ private:
     double nextActionTime_ = 0;     // game time of the next look at the screen
     double nextAdUpgradeTime_ = 0;  // the free-upgrade ad is watched now and then, not always
     int offerTries_ = 0;            // taps on an offer that found no ad ready
+    double incomeSampleTime_ = 0, incomeSampleGold_ = 0;  // gold earned so far, when last looked at
+    double incomePerSecond_ = 0;
     long long taps_ = 0;
     mutable std::string path_;      // reused for built paths
+    mutable std::vector<std::string> unlockKeys_;  // "World_<id>_Unlock" in table order
 };

@@ -23,7 +23,6 @@ public:
     //      (AnimationSystem);
     //   then the UI layout pass (UiLayout), so the drawn frame and the next frame's taps agree;
     //   7. render (nothing in headless mode): the 3-D scene, then the UI canvases in sortingOrder;
-    //   7. render (with the renderer; nothing in headless mode);
     // then nodes destroyed during the frame are freed and the store commits: a killed process loses
     // at most this frame.
     void StepFrame(float unscaledSeconds);

@@ -3,6 +3,10 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <GLES3/gl3.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <X11/Xlib.h>
+#define GAME_X11_SCREEN_SAVER 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +21,18 @@ namespace engine {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a breakpoint) is not played out
+constexpr double kAwakeSeconds = 30;      // how often the screen saver's idle clock is put back
+
+// A game is watched more than it is touched: while it plays, the screen must not blank. On X11 the
+// screen saver's idle clock is put back through a connection of our own (none on other systems).
+void KeepScreenAwake() {
+#if defined(GAME_X11_SCREEN_SAVER)
+    static Display* const display = XOpenDisplay(nullptr);  // closed by the process's exit
+    if (!display) return;
+    XResetScreenSaver(display);
+    XFlush(display);
+#endif
+}
 
 void OnGlfwError(int code, const char* text) { Log::Error("window: GLFW error {0:#x}: {1}", code, text); }
 
@@ -109,7 +125,7 @@ void Window::OnMouseButton(GLFWwindow* glfw, int button, int action, int /*mods*
 long long Window::Run(const std::function<void(float)>& step, GlesRenderer& renderer,
                       const std::function<bool()>& stopRequested) {
     long long frames = 0;
-    double last = glfwGetTime();
+    double last = glfwGetTime(), awake = -kAwakeSeconds;
     while (!glfwWindowShouldClose(window_) && !stopRequested()) {
         if (glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) {
             glfwWaitEventsTimeout(0.25);  // the game clock stands still while minimised
@@ -119,6 +135,10 @@ long long Window::Run(const std::function<void(float)>& step, GlesRenderer& rend
         const double now = glfwGetTime();
         const double elapsed = std::min(now - last, kMaxFrameSeconds);
         last = now;
+        if (now - awake >= kAwakeSeconds) {
+            KeepScreenAwake();
+            awake = now;
+        }
         UpdateFrame(renderer);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         step(static_cast<float>(elapsed));

@@ -1,12 +1,13 @@
 #include <algorithm>
+#include <functional>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
-#include "engine/render/BlobShadow.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DirectionalLight.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Projection.h"
+#include "engine/look/BlobShadow.h"
+#include "engine/look/Camera.h"
+#include "engine/look/DirectionalLight.h"
+#include "engine/look/MeshRenderer.h"
+#include "engine/look/Projection.h"
 #include "engine/render/RenderList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -39,6 +40,20 @@ void SetUpView(ViewSetup& v) {
     v.viewProjection = v.projection * v.view;
 }
 
+bool Mirrored(const Mat4& m) {
+    const float det = m.m[0] * (m.m[5] * m.m[10] - m.m[6] * m.m[9]) - m.m[4] * (m.m[1] * m.m[10] - m.m[2] * m.m[9]) +
+                      m.m[8] * (m.m[1] * m.m[6] - m.m[2] * m.m[5]);
+    return det < 0;
+}
+
+// Batches of the same mesh and shading, so one instanced call draws each; near to far inside one.
+bool OpaqueOrder(const MeshDraw& a, const MeshDraw& b) {
+    if (a.shading != b.shading) return a.shading < b.shading;
+    if (a.mesh != b.mesh) return std::less<const Mesh*>{}(a.mesh, b.mesh);
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    return a.depth < b.depth;
+}
+
 class Collector {
 public:
     explicit Collector(RenderList& out) : out_(out) {}
@@ -69,8 +84,10 @@ private:
         if (color.a <= 0.001f) return;
         const Mat4& world = node.LocalToWorld();
         const float depth = Vec3::Dot(world.Translation() - out_.view.cameraPosition, out_.view.cameraForward);
-        const MeshDraw draw{mesh, &renderer.GetMaterial(), world, color, depth};
-        (renderer.GetMaterial().transparent || color.a < 0.999f ? out_.blended : out_.opaque).push_back(draw);
+        const Material& material = renderer.GetMaterial();
+        const Shading shading = material.unlit ? Shading::Unlit : material.smooth ? Shading::Smooth : Shading::Flat;
+        const MeshDraw draw{mesh, shading, Mirrored(world), world, color, depth};
+        (material.transparent || color.a < 0.999f ? out_.blended : out_.opaque).push_back(draw);
     }
 
     void Add(const Node& node, const BlobShadow& shadow) {
@@ -107,8 +124,7 @@ void CollectFrame(const Scene& scene, int width, int height, RenderList& out) {
         out.view.lightColor = Color::White();
         out.view.ambient = DirectionalLight::DefaultAmbient();
     }
-    // Opaque near to far, so hidden fragments fail the depth test before shading; blended far to near.
-    std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    std::sort(out.opaque.begin(), out.opaque.end(), OpaqueOrder);
     std::sort(out.blended.begin(), out.blended.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
     BuildUi(out.view, out.worldLabels, out.ui);

@@ -2,11 +2,12 @@
 // backend. Its arrays are long-lived and cleared each frame, so steady frames allocate nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/look/Material.h"
+#include "engine/look/Mesh.h"
 #include "engine/render/UiBatch.h"
 
 namespace engine {
@@ -26,13 +27,21 @@ struct ViewSetup {
     Color ambient;
 };
 
+enum class Shading : std::uint8_t { Flat, Smooth, Unlit };
+
 struct MeshDraw {
     const Mesh* mesh;
-    const Material* material;
+    Shading shading;
+    bool mirrored;  // a negative scale turns the winding over
     Mat4 world;
     Color color;
-    float depth;  // along the view, for sorting blended draws back to front
+    float depth;  // along the view: opaque draws near to far within a batch, blended far to near
 };
+
+// Neighbouring draws one instanced call draws together: the same mesh, shading and handedness.
+inline bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
+    return a.mesh == b.mesh && a.shading == b.shading && a.mirrored == b.mirrored;
+}
 
 struct ShadowDraw {
     Vec3 position;
@@ -47,7 +56,7 @@ struct FrameStats {
 
 struct RenderList {
     ViewSetup view;
-    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> opaque;   // grouped into batches (see SameBatch), near to far in each
     std::vector<MeshDraw> blended;  // sorted far to near
     std::vector<ShadowDraw> shadows;
     std::vector<const ParticleSystem*> particles;  // with live particles

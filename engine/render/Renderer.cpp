@@ -13,9 +13,9 @@ void Renderer::DrawFrame(const Scene& scene) {
 
 void NullRenderer::Submit(const RenderList& list, FrameStats& stats) {
     for (const auto* draws : {&list.opaque, &list.blended})
-        for (const MeshDraw& draw : *draws) {
-            ++stats.drawCalls;
-            stats.triangles += draw.mesh->TriangleCount();
+        for (size_t i = 0; i < draws->size(); ++i) {
+            if (i == 0 || !SameBatch((*draws)[i - 1], (*draws)[i])) ++stats.drawCalls;
+            stats.triangles += (*draws)[i].mesh->TriangleCount();
         }
     if (!list.shadows.empty()) {
         ++stats.drawCalls;

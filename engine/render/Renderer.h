@@ -29,8 +29,8 @@ private:
     FrameStats stats_;
 };
 
-// Draws nothing; counts what a GPU backend would draw: one call per mesh, one per shadow batch, one
-// per particle batch and one per UI command.
+// Draws nothing; counts what a GPU backend would draw: one call per batch of meshes, one per shadow
+// batch, one per particle batch and one per UI command.
 class NullRenderer final : public Renderer {
 protected:
     void Submit(const RenderList& list, FrameStats& stats) override;

@@ -71,3 +71,30 @@ TEST(CommandLineTest, HelpStopsWithSuccess) {
 }
 
 }  // namespace
+
+TEST(CommandLineTest, SeedsOfTheBalanceAsARangeOrAList) {
+    struct Case {
+        const char* text;
+        std::vector<std::uint32_t> seeds;
+    };
+    for (const Case& c : std::vector<Case>{{"1..4", {1, 2, 3, 4}},
+                                           {"7..7", {7}},
+                                           {"3,9,2", {3, 9, 2}},
+                                           {"5", {5}},
+                                           {"4..1", {}},
+                                           {"1..", {}},
+                                           {"a,2", {}},
+                                           {"1,,2", {}},
+                                           {"-3", {}},
+                                           {"", {}}})
+        EXPECT_EQ(ParseSeeds(c.text), c.seeds) << c.text;
+}
+
+TEST(CommandLineTest, BalanceNeedsAnOutputFolderAndGoodSeeds) {
+    const ParsedCommandLine parsed = Parse({"--balance", "--seeds", "2..3", "--out", "dir", "--seconds", "60"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->seeds, (std::vector<std::uint32_t>{2, 3}));
+    EXPECT_EQ(parsed.options->out, "dir");
+    EXPECT_FALSE(Parse({"--balance", "--seeds", "2..3"}).options);
+    EXPECT_FALSE(Parse({"--balance", "--seeds", "x", "--out", "dir"}).options);
+}

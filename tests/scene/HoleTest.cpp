@@ -1,6 +1,8 @@
 // The hole: its size and reach by Expand level, the gold it credits and the earn text it shows.
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -8,6 +10,7 @@
 #include "model/ADTimeMgr.h"
 #include "model/CurrencyMgr.h"
 #include "scene/FxEarnProxy.h"
+#include "scene/HoleCreate.h"
 #include "tests/scene/SceneFixture.h"
 
 TEST_F(SceneTest, TheHoleGrowsAndReachesFurtherWithEachExpandLevel) {
@@ -67,4 +70,31 @@ TEST_F(SceneTest, TheCatchEffectIsNeverSmallerThanOne) {
         EXPECT_NEAR(fx->LocalScale().x, c.scale, 1e-4f) << c.level;
         EXPECT_EQ(fx->Position(), (engine::Vec3{1, 0, 2}));
     }
+}
+
+TEST_F(SceneTest, AMovingHoleCutsTheGroundAgainWhereverItGoes) {
+    engine::Node* root = session_->Scene().CreateNode("Mover");
+    engine::Node* holeNode = root->CreateChild("HolePolygon");
+    holeNode->AddComponent<engine::PolygonCollider2D>()->SetPath(
+        0, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+    engine::Node* ground = root->CreateChild("Ground");
+    ground->AddComponent<engine::PolygonCollider2D>()->SetPath(0, {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}});
+    auto* collider = root->CreateChild("Mesh")->AddComponent<engine::MeshCollider>();
+    auto detached = std::make_unique<engine::Node>("Hole");  // fields read before it is created, as from a template
+    auto* create = detached->AddComponent<HoleCreate>();
+    create->ReadFields({{"hole", "Mover/HolePolygon"}, {"ground", "Mover/Ground"}, {"meshCollider", "Mover/Mesh"}});
+    engine::Node* mover = root->AddChild(std::move(detached));
+    Step();
+    ASSERT_NE(create->generateMesh, nullptr);
+    EXPECT_EQ(collider->SharedMesh(), create->generateMesh.get());
+    const auto* groundPolygon = ground->GetComponent<engine::PolygonCollider2D>();
+    ASSERT_EQ(groundPolygon->PathCount(), 2);
+    mover->SetPosition({3, 0, 4});
+    Step();
+    // The hole polygon follows in the ground's plane: x stays x, the road's z becomes y.
+    EXPECT_EQ(holeNode->Position(), (engine::Vec3{3, 4, 0}));
+    const engine::Vec2 corner = groundPolygon->GetPath(1).front();
+    EXPECT_FLOAT_EQ(corner.x, 2.5f);
+    EXPECT_FLOAT_EQ(corner.y, 3.5f);
+    EXPECT_EQ(collider->SharedMesh(), create->generateMesh.get());
 }

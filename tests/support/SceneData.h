@@ -20,7 +20,8 @@ inline void Write(const std::filesystem::path& root, const std::string& relative
 // kind: 0 Static, 1 Plane, 2 Move, 3 Traffic. markers: grab markers besides the "Center" one
 // (-1: no marker at all).
 inline std::string ObjectJson(int kind, int level, bool human, bool animal, bool dog, int markers = 2) {
-    std::string children = R"({"name": "AimTarget", "position": [0, 0.5, 0]}, {"name": "shadow"}, {"name": "Item"}, {"name": "Sign"})";
+    std::string children =
+        R"({"name": "AimTarget", "position": [0, 0.5, 0]}, {"name": "shadow"}, {"name": "Item"}, {"name": "Sign"})";
     if (markers >= 0)
         children += R"(, {"name": "M0", "tag": "Center", "components": [{"type": "TargetProxy"},
         {"type": "MeshRenderer", "mesh": "sphere"}]})";
@@ -28,7 +29,8 @@ inline std::string ObjectJson(int kind, int level, bool human, bool animal, bool
         children += R"(, {"name": "M)" + std::to_string(i) +
                     R"(", "components": [{"type": "TargetProxy"}, {"type": "MeshRenderer", "mesh": "sphere"}]})";
     const std::string animator = kind == 2 ? R"(, {"type": "Animator", "clips": {"walk": {"length": 1, "loop": true},
-        "back": {"length": 1}, "drop": {"length": 1}}, "triggers": {"move": "walk", "retreat": "back", "fall": "drop"}})"
+        "back": {"length": 1}, "drop": {"length": 1}},
+        "triggers": {"move": "walk", "retreat": "back", "fall": "drop"}})"
                                            : "";
     return R"({"name": "Object", "components": [{"type": "ObjectInfoProxy", "objectType": )" + std::to_string(kind) +
            R"(, "level": )" + std::to_string(level) + R"(, "isHuman": )" + (human ? "true" : "false") +
@@ -84,7 +86,8 @@ inline void WriteFixture(const std::filesystem::path& root, const std::filesyste
         std::filesystem::copy_file(sourceData / "refdata" / (std::string(table) + ".txt"),
                                    root / "refdata" / (std::string(table) + ".txt"),
                                    std::filesystem::copy_options::overwrite_existing);
-    for (const char* world : {"City", "Grass", "Ice", "Sea"}) Write(root, std::string("Prefab/World/") + world + ".json", WorldJson(world));
+    for (const char* world : {"City", "Grass", "Ice", "Sea"})
+        Write(root, std::string("Prefab/World/") + world + ".json", WorldJson(world));
     Write(root, "Prefab/Hole/Hole.json", HoleJson());
     Write(root, "Prefab/Tentacle/Tentacle.json", TentacleJson());
     const int variants[] = {0, 8, 6, 6, 5, 4};
@@ -118,7 +121,8 @@ inline void WriteFixture(const std::filesystem::path& root, const std::filesyste
     for (const char* fx : {"HurtFX", "SignFX", "BrokenFX", "UnlockFX"})
         Write(root, std::string("Prefab/Particle/") + fx + ".json", "{}");
     Write(root, "Prefab/Particle/coinCount.json",
-          R"({"components": [{"type": "Animator"}], "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+          R"({"components": [{"type": "Animator"}],
+              "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
 }
 
 }  // namespace scenedata

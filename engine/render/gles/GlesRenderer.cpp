@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -16,20 +17,22 @@ namespace engine {
 
 namespace {
 
+// One draw call per batch of a mesh: each instance brings its model matrix, normal matrix and colour.
 constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;         // 3 to 6
+layout(location = 7) in mat3 aNormalMatrix;  // 7 to 9
+layout(location = 10) in vec4 aInstanceColor;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor * aInstanceColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -42,14 +45,13 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uCamera;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = vColor;
 #ifdef UNLIT
     fragColor = base;
 #else
@@ -67,7 +69,7 @@ void main() {
 }
 )";
 
-enum Shading { kFlat, kSmooth, kUnlit, kShadingCount };
+constexpr int kShadingCount = 3;  // Shading::Flat, Smooth, Unlit
 constexpr const char* kShadingDefines[kShadingCount] = {"#define FLAT\n", "", "#define UNLIT\n"};
 constexpr const char* kShadingNames[kShadingCount] = {"mesh flat", "mesh smooth", "mesh unlit"};
 
@@ -135,15 +137,15 @@ void main() {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection, model, normalMatrix, color, camera, toLight, lightColor, ambient;
+    GLint viewProjection, camera, toLight, lightColor, ambient;
 };
 
-// Mirrored transforms turn the winding over.
-bool Mirrored(const Mat4& m) {
-    const float det = m.m[0] * (m.m[5] * m.m[10] - m.m[6] * m.m[9]) - m.m[4] * (m.m[1] * m.m[10] - m.m[2] * m.m[9]) +
-                      m.m[8] * (m.m[1] * m.m[6] - m.m[2] * m.m[5]);
-    return det < 0;
-}
+struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+constexpr GLuint kInstanceAttributes = 3;  // locations 3 to 10
 
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -196,6 +198,8 @@ struct GlesRenderer::State {
     GLint shadowViewProjection = -1;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<float> scratch;  // interleaved vertices for uploads; keeps its capacity
+    GLuint instanceBuffer = 0;
+    std::vector<Instance> instances;  // every mesh draw of the frame, opaque then blended
     GLuint shadowVao = 0, shadowVertices = 0, quadIndices = 0;
     std::vector<ShadowVertex> shadowData;
     std::unique_ptr<GlUiPass> ui;
@@ -207,15 +211,14 @@ struct GlesRenderer::State {
             MeshProgram& p = meshPrograms[i];
             p.id = BuildProgram(kShadingNames[i], kMeshVertex, kMeshFragment, kShadingDefines[i]);
             const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-            if (p.id)
-                p = {p.id, at("uViewProjection"), at("uModel"), at("uNormalMatrix"), at("uColor"), at("uCamera"),
-                     at("uToLight"), at("uLightColor"), at("uAmbient")};
+            if (p.id) p = {p.id, at("uViewProjection"), at("uCamera"), at("uToLight"), at("uLightColor"), at("uAmbient")};
         }
         shadowProgram = BuildProgram("shadow", kShadowVertex, kShadowFragment);
         if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
         particleProgram = BuildProgram("particle", kParticleVertex, kParticleFragment);
         if (particleProgram) particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         InitQuads();
+        glGenBuffers(1, &instanceBuffer);
         ui = std::make_unique<GlUiPass>(quadIndices);
         glVertexAttrib4f(2, 1, 1, 1, 1);  // meshes without vertex colours
     }
@@ -262,6 +265,7 @@ struct GlesRenderer::State {
         glDeleteVertexArrays(1, &shadowVao);
         glDeleteBuffers(1, &shadowVertices);
         glDeleteBuffers(1, &quadIndices);
+        glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &particleVao);
         glDeleteBuffers(1, &particleVertices);
         for (const MeshProgram& p : meshPrograms) glDeleteProgram(p.id);
@@ -283,6 +287,11 @@ struct GlesRenderer::State {
             glGenVertexArrays(1, &gpu.vao);
             glGenBuffers(1, &gpu.vertices);
             glGenBuffers(1, &gpu.indices);
+            glBindVertexArray(gpu.vao);
+            for (GLuint a = kInstanceAttributes; a < kInstanceAttributes + 8; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
         }
         const bool colored = source.colors.size() == source.positions.size();
         const size_t stride = colored ? 10 : 6;
@@ -350,8 +359,8 @@ struct GlesRenderer::State {
     }
 
     // One-sided meshes skip their back faces: half the fragments of a closed object.
-    void SetCulling(const MeshDraw& draw, int& culling) {
-        const int wanted = !draw.mesh->oneSided ? 0 : Mirrored(draw.world) ? 2 : 1;
+    static void SetCulling(const MeshDraw& draw, int& culling) {
+        const int wanted = !draw.mesh->oneSided ? 0 : draw.mirrored ? 2 : 1;
         if (wanted == culling) return;
         if (wanted == 0) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
@@ -359,23 +368,56 @@ struct GlesRenderer::State {
         culling = wanted;
     }
 
-    void DrawMeshes(const std::vector<MeshDraw>& draws, FrameStats& stats) {
-        float normal[9];
+    // The per-instance data of every mesh draw of the frame, in one upload.
+    void UploadInstances(const RenderList& list) {
+        instances.clear();
+        for (const auto* draws : {&list.opaque, &list.blended})
+            for (const MeshDraw& draw : *draws) {
+                Instance& instance = instances.emplace_back();
+                std::copy_n(draw.world.m, 16, instance.model);
+                NormalMatrix(draw.world, instance.normal);
+                const Color c = draw.color;
+                instance.color[0] = c.r; instance.color[1] = c.g; instance.color[2] = c.b; instance.color[3] = c.a;
+            }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    // Points the bound mesh's instance attributes at the batch starting at instance `first`.
+    void PointInstances(size_t first) const {
+        const auto base = first * sizeof(Instance);
+        const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(kInstanceAttributes + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(kInstanceAttributes + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+        glVertexAttribPointer(kInstanceAttributes + 7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    }
+
+    // `firstInstance`: where these draws' instances start in the frame's instance buffer.
+    void DrawMeshes(const std::vector<MeshDraw>& draws, size_t firstInstance, FrameStats& stats) {
         const MeshProgram* current = nullptr;
         int culling = -1;
-        for (const MeshDraw& draw : draws) {
+        for (size_t i = 0; i < draws.size();) {
+            size_t end = i + 1;
+            while (end < draws.size() && SameBatch(draws[i], draws[end])) ++end;
+            const MeshDraw& draw = draws[i];
             const GpuMesh& gpu = Upload(*draw.mesh);
-            const MeshProgram& p = meshPrograms[draw.material->unlit ? kUnlit : draw.material->smooth ? kSmooth : kFlat];
+            const MeshProgram& p = meshPrograms[static_cast<int>(draw.shading)];
             if (&p != current) glUseProgram((current = &p)->id);
             SetCulling(draw, culling);
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, draw.world.m);
-            NormalMatrix(draw.world, normal);
-            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
-            glUniform4f(p.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
             glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            PointInstances(firstInstance + i);
+            const auto count = static_cast<GLsizei>(end - i);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
             ++stats.drawCalls;
-            stats.triangles += gpu.indexCount / 3;
+            stats.triangles += gpu.indexCount / 3 * count;
+            i = end;
         }
         glDisable(GL_CULL_FACE);
     }
@@ -476,7 +518,8 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     s.SetFrameUniforms(view);
-    s.DrawMeshes(list.opaque, stats);
+    s.UploadInstances(list);
+    s.DrawMeshes(list.opaque, 0, stats);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -486,7 +529,7 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
     s.DrawShadows(list, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    s.DrawMeshes(list.blended, stats);
+    s.DrawMeshes(list.blended, list.opaque.size(), stats);
     s.DrawParticles(list, stats);
 
     glDisable(GL_DEPTH_TEST);

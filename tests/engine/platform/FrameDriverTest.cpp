@@ -45,10 +45,10 @@ TEST(FrameDriverTest, OneFrameRunsItsStepsInOrder) {
     Scene::SetActive(&scene);
     FrameDriver driver(scene);
     for (const char* name : {"first", "second"}) scene.CreateNode(name)->AddComponent<Recorder>()->name = name;
-    RoutineScheduler::Instance().Start(EveryFrame());
+    const RoutineHandle routine = RoutineScheduler::Instance().Start(EveryFrame());
     float value = 0;
-    TweenManager::Instance().Float([&] { return value; }, [&](float v) { value = v, journal.push_back("tween"); },
-                                   1.0f, 10.0f);
+    const Tween tween = TweenManager::Instance().Float(
+        [&] { return value; }, [&](float v) { value = v, journal.push_back("tween"); }, 1.0f, 10.0f);
     driver.StepFrame(kFixedStep);  // starts the components
 
     journal.clear();
@@ -57,6 +57,8 @@ TEST(FrameDriverTest, OneFrameRunsItsStepsInOrder) {
     // A node already doomed is not updated any more; it goes at the end of the frame.
     EXPECT_EQ(journal, (std::vector<std::string>{"update first", "routine", "tween", "destroyed second"}));
     EXPECT_EQ(scene.Find("second"), nullptr);
+    RoutineScheduler::Instance().Stop(routine);  // the next test of this program starts clean
+    tween.Kill();
     Scene::SetActive(nullptr);
 }
 

@@ -5,10 +5,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/render/BlobShadow.h"
-#include "engine/render/Camera.h"
+#include "engine/look/BlobShadow.h"
+#include "engine/look/Camera.h"
 #include "engine/core/ColorText.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/TempDir.h"
 
@@ -195,7 +195,7 @@ TEST(NullRendererTest, CountsWhatIsVisibleOnly) {
     renderer.DrawFrame(scene);
     EXPECT_EQ(renderer.LastList().opaque.size(), 2u);
     EXPECT_EQ(renderer.LastList().blended.size(), 1u);
-    EXPECT_EQ(renderer.Stats().drawCalls, 4);  // three boxes, one shadow batch
+    EXPECT_EQ(renderer.Stats().drawCalls, 3);  // the opaque boxes in one batch, the faded one, the shadows
     EXPECT_EQ(renderer.Stats().triangles, 3 * 12 + 2 * 2);
     Scene::SetActive(nullptr);
 }

@@ -1,10 +1,10 @@
-#include "engine/render/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/ColorText.h"
-#include "engine/render/FieldText.h"
+#include "engine/look/FieldText.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Tintable.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/look/Material.h"
+#include "engine/look/Mesh.h"
 
 namespace engine {
 

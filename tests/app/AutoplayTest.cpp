@@ -1,0 +1,134 @@
+// The built-in player, the run's recorder and the balance summary: the player gets through the first
+// lessons by tapping the real UI, a seed replays the same game, and the summary counts the targets.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/RunRecorder.h"
+#include "app/autoplay/Autoplayer.h"
+#include "app/balance/Balance.h"
+#include "model/UpgradeMgr.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Autoplayer, LearnsEveryUpgradeInTheFirstMinutesByTapping) {
+    GameHarness game(3);
+    Autoplayer player;
+    RunRecorder recorder(false);
+    game.Session().AddFrameEndObserver([&] {
+        recorder.AfterFrame();
+        player.AfterFrame();
+    });
+    game.RunSeconds(240);
+
+    UpgradeMgr& upgrades = UpgradeMgr::Instance();
+    EXPECT_GE(upgrades.GetLevel(UpgradeType::Add), 4);
+    EXPECT_GE(upgrades.GetLevel(UpgradeType::Merge), 1);
+    EXPECT_GE(upgrades.GetLevel(UpgradeType::Income), 1);
+    EXPECT_GE(upgrades.GetLevel(UpgradeType::Expand), 2);
+    EXPECT_GT(player.Taps(), 0);
+
+    // The milestones come in the order the panel teaches them, each once.
+    const nlohmann::json stats = recorder.Stats();
+    const nlohmann::json& m = stats["milestones"];
+    ASSERT_TRUE(m.contains("firstAdd") && m.contains("firstMerge") && m.contains("firstIncome") && m.contains("firstExpand"));
+    EXPECT_LT(m["firstAdd"], m["firstMerge"]);
+    EXPECT_LT(m["firstMerge"], m["firstIncome"]);
+    EXPECT_LT(m["firstIncome"], m["firstExpand"]);
+    EXPECT_GE(stats["merges"], 1);
+    EXPECT_GT(stats["purchases"], 6);
+    EXPECT_GT(stats["longestWaitSeconds"], 0.0);
+    EXPECT_LT(stats["longestWaitSeconds"], 240.0);
+    EXPECT_EQ(recorder.Timeline().size(), 4u) << "one entry a simulated minute";
+}
+
+// Runs the game program to the end; its stdout and stderr.
+struct Output {
+    std::string out, err;
+};
+
+Output RunGame(const fs::path& folder, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), GAME_EXECUTABLE);
+    std::vector<char*> argv;
+    for (auto& word : arguments) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const fs::path out = folder / "out.txt", err = folder / "err.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return {ReadBytes(out), ReadBytes(err)};
+}
+
+int ProgressLines(const std::string& err) {
+    int lines = 0;
+    for (size_t at = err.find("] gold "); at != std::string::npos; at = err.find("] gold ", at + 1)) ++lines;
+    return lines;
+}
+
+TEST(Autoplayer, TheSameSeedGivesTheSameReport) {
+    TempDir first, second;
+    const auto arguments = [](const fs::path& folder, bool quiet) {
+        std::vector<std::string> words{"--headless", "--autoplay", "--seconds", "300", "--seed", "11", "--new-game",
+                                       "--report", "--save", (folder / "save.db").string()};
+        if (quiet) words.push_back("--quiet");
+        return words;
+    };
+    const Output a = RunGame(first.Path(), arguments(first.Path(), false));
+    const Output b = RunGame(second.Path(), arguments(second.Path(), true));
+    nlohmann::json reportA = nlohmann::json::parse(a.out), reportB = nlohmann::json::parse(b.out);
+    reportA.erase("analyticsFile");
+    reportB.erase("analyticsFile");
+    EXPECT_EQ(reportA, reportB);
+    EXPECT_GT(reportA["stats"]["taps"], 0);
+    EXPECT_EQ(ProgressLines(a.err), 5) << "one line a simulated minute";
+    EXPECT_EQ(ProgressLines(b.err), 0) << "--quiet";
+}
+
+nlohmann::json RunReport(double world2, double world3, double wait) {
+    nlohmann::json milestones = {{"firstAdd", 2.0}};
+    if (world2 > 0) milestones["world2"] = world2;
+    if (world3 > 0) milestones["world3"] = world3;
+    return {{"currentWorldID", world3 > 0 ? 3 : 2},
+            {"stats", {{"milestones", milestones}, {"longestWaitSeconds", wait}, {"goldEarned", 1e9}}},
+            {"timeline", {{{"seconds", 60.0}, {"gold", 100.0}, {"weight", 20.0}},
+                          {{"seconds", 120.0}, {"gold", 1e6}, {"weight", 60.0}}}}};
+}
+
+TEST(BalanceSummary, CountsTheTargetsAndShowsFailedRuns) {
+    const std::vector<BalanceRun> runs{{1, 20, RunReport(25 * 60, 90 * 60, 100)},
+                                       {2, 20, RunReport(45 * 60, 0, 250)},
+                                       {3, 20, RunReport(19 * 60, 130 * 60, 60)},
+                                       {4, 0, nullptr}};
+    const std::string md = BalanceMarkdown(runs, 7200, 30);
+    EXPECT_NE(md.find("3 of 4 autoplayed runs"), std::string::npos) << md;
+    EXPECT_NE(md.find("world 2 reached in 20 to 40 minutes: 1 of 3 runs"), std::string::npos) << md;
+    EXPECT_NE(md.find("world 3 reached within two hours: 1 of 3 runs"), std::string::npos) << md;
+    EXPECT_NE(md.find("median 1.7 min, worst 4.2 min"), std::string::npos) << md;
+    EXPECT_NE(md.find("| world2 | 3 | 25.0 | 19.0 | 45.0 |"), std::string::npos) << md;
+    EXPECT_NE(md.find("| 4 | failed |"), std::string::npos) << md;
+
+    const std::string svg = BalanceSvg(runs, 7200);
+    size_t lines = 0;
+    for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+    EXPECT_EQ(lines, 6u) << "gold and weight of each finished run";
+    EXPECT_NE(svg.find(">world2 25.0<"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The UI batch on the CPU: where text lands in its rect, which layer draws on top, and what a hidden
+// or transparent subtree leaves out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+
+using namespace engine;
+
+namespace {
+
+class UiBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::SetRoot(GAME_SOURCE_DATA_DIR);
+        Scene::SetActive(&scene_);
+        Screen::width = 750;
+        Screen::height = 1334;
+        root_ = scene_.CreateNode("UIRoot");
+        root_->AddComponent<CanvasScaler>();
+    }
+    void TearDown() override { Scene::SetActive(nullptr); }
+
+    Node* Layer(int order) {
+        Node* layer = root_->CreateChild("Layer");
+        auto* rect = layer->AddComponent<RectTransform>();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+        layer->AddComponent<Canvas>()->SetSortingOrder(order);
+        return layer;
+    }
+    static Node* Item(Node* parent, Vec2 size) {
+        Node* node = parent->CreateChild("Item");
+        node->AddComponent<RectTransform>()->SetSizeDelta(size);
+        return node;
+    }
+    const UiBatch& Build() {
+        UiLayout::ResolveAll();
+        renderer_.DrawFrame(scene_);
+        return renderer_.LastList().ui;
+    }
+    struct Box { float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f; };
+    static Box Bounds(const UiBatch& batch) {
+        Box b;
+        for (const UiVertex& v : batch.vertices) {
+            b.left = std::min(b.left, v.x);
+            b.right = std::max(b.right, v.x);
+            b.top = std::min(b.top, v.y);
+            b.bottom = std::max(b.bottom, v.y);
+        }
+        return b;
+    }
+
+    Scene scene_;
+    Node* root_ = nullptr;
+    NullRenderer renderer_;
+};
+
+TEST_F(UiBatchTest, TextSitsInItsRectAsItsAlignmentSays) {
+    // A 400 x 200 rect centred on the 750 x 1334 screen: x 175..575, y 567..767 in pixels.
+    struct Case { TextAlignment alignment; bool left, right, top, bottom; };  // which edges the text touches
+    const Case cases[] = {
+        {TextAlignment::UpperLeft, true, false, true, false},
+        {TextAlignment::MiddleCenter, false, false, false, false},
+        {TextAlignment::LowerRight, false, true, false, true},
+    };
+    auto* text = Item(Layer(0), {400, 200})->AddComponent<Text>();
+    text->SetText("Hello");
+    text->SetFontSize(40);
+    for (const Case& c : cases) {
+        text->SetAlignment(c.alignment);
+        const Box b = Bounds(Build());
+        const float slack = 12;  // the glyphs' side bearings and the distance field's margin
+        EXPECT_EQ(std::abs(b.left - 175) < slack, c.left) << static_cast<int>(c.alignment);
+        EXPECT_EQ(std::abs(b.right - 575) < slack, c.right) << static_cast<int>(c.alignment);
+        EXPECT_EQ(std::abs(b.top - 567) < slack, c.top) << static_cast<int>(c.alignment);
+        EXPECT_EQ(std::abs(b.bottom - 767) < slack, c.bottom) << static_cast<int>(c.alignment);
+        EXPECT_GT(b.left, 175 - slack);
+        EXPECT_LT(b.right, 575 + slack);
+    }
+}
+
+TEST_F(UiBatchTest, LayersDrawInSortingOrderWhateverTheirCreationOrder) {
+    Item(Layer(5), {100, 100})->AddComponent<Image>()->SetColor({0, 0, 1, 1});
+    Item(Layer(-1), {100, 100})->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    const UiBatch& batch = Build();
+    ASSERT_EQ(batch.QuadCount(), 2);
+    EXPECT_EQ(batch.vertices[0].rgba[0], 255) << "the red layer (order -1) first, underneath";
+    EXPECT_EQ(batch.vertices[4].rgba[2], 255);
+}
+
+TEST_F(UiBatchTest, HiddenFadedOrEmptyGraphicsLeaveNoQuads) {
+    Node* layer = Layer(0);
+    Node* hidden = Item(layer, {100, 100});
+    hidden->AddComponent<Image>();
+    hidden->SetActive(false);
+    Node* faded = Item(layer, {100, 100});
+    faded->AddComponent<CanvasGroup>()->SetAlpha(0);
+    Item(faded, {50, 50})->AddComponent<Image>();
+    auto* empty = Item(layer, {100, 100})->AddComponent<Image>();
+    empty->SetType(ImageType::Filled);
+    empty->SetFillAmount(0);
+    Item(layer, {100, 100})->AddComponent<Text>();  // no text
+    EXPECT_EQ(Build().QuadCount(), 0);
+}
+
+}  // namespace
