@@ -11,6 +11,7 @@
 #include "tests/support/AllocationCount.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
+#include "ui/window/WindowMgr.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ TEST(FrameAllocationTest, ALateGameOfEighteenTentaclesOnTheSaveFileAllocatesOnly
     game.RunSeconds(240);  // both boosts have run out once; the flying reward has come round
     startBoosts();
     game.Step();
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("MainWindow") && WindowMgr::Instance().IsOpen("TopDataWindow"));
     const long long catches = SceneStats::Get().catches;
     constexpr int kFrames = 200 * 60;  // the boosts end meanwhile, the flying reward comes round thrice
     int nodes = CountNodes(game.Scene()), framesWithoutNewNodes = 0;
