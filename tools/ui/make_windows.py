@@ -185,14 +185,19 @@ def upgrade_item(kind, x):
         node("btnUpgrade", [rect((0, 72), (170, 128), (0.5, 0)), image(GREEN, shape="rounded", radius=32,
                                                                          raycast=True),
                             shadow(GREEN_SHADOW, (0, -10)), button()], [
-            sprite_node("coin", "coin_32", (-58, 0), (48, 48)),
-            node("Text", [rect((18, 0), (124, 100)), text("0", 40, WHITE, outline="#00000080")]),
+            # The price keeps clear of the coin up to six characters ("1.23aa").
+            sprite_node("coin", "coin_32", (-60, 0), (46, 46)),
+            node("Text", [rect((24, 0), (120, 100)), text("0", 38, WHITE, outline="#00000080")]),
             fx_money(),
         ]),
-        node("btnAD", [rect((0, 428), (170, 120), (0.5, 0)), image(ORANGE, shape="rounded", radius=32, raycast=True),
-                       shadow(ORANGE_SHADOW, (0, -10)), button()], [
-            sprite_node("imgAD", "AD", (-52, 40), (76, 44)),
-            label("Text", "FREE", (0, -6), (160, 70), 42),
+        # A thumb-sized hit area, but a low tag that sits on the card's top edge: the hole above stays clear.
+        node("btnAD", [rect((0, 406), (170, 120), (0.5, 0)), image("#00000001", shape="rounded", radius=32,
+                                                                     raycast=True), button()], [
+            node("Tag", [rect((0, -14), (160, 84)), image(ORANGE, shape="rounded", radius=30),
+                         shadow(ORANGE_SHADOW, (0, -8))], [
+                sprite_node("imgAD", "AD", (-50, 34), (68, 40)),
+                label("Text", "FREE", (6, -4), (150, 64), 40),
+            ]),
         ], active=False),
     ])
 
@@ -236,12 +241,13 @@ def main_window():
             ]),
         ], active=False),
         node("Finger", [rect((0, 0), (10, 10))], [
-            # Upside down above the button: the fingertip rests just over the price and taps at it.
-            node("img", [rect((44, 40), (96, 120), (0.5, 0.5), (0.32, 1)), image(WHITE, "finger"),
+            # Pointing down-left at the button's top right corner, the hand in the gap up to the card and
+            # beside it: the price and the card's label stay in sight while it taps.
+            node("img", [rect((58, 58), (76, 96), (0.5, 0.5), (0.42, 1)), image(WHITE, "finger"),
                          {"type": "Animator", "initial": "Tap", "clips": {"Tap": {"length": 0.9, "loop": True,
                           "tracks": [{"path": "", "property": "position",
-                                      "keys": [[0, 44, 58, 0], [0.45, 40, 34, 0], [0.9, 44, 58, 0]]}]}}}],
-                 rotation=(0, 0, 200)),
+                                      "keys": [[0, 60, 60, 0], [0.45, 52, 44, 0], [0.9, 60, 60, 0]]}]}}}],
+                 rotation=(0, 0, 145)),
         ], active=False),
     ])
 
