@@ -49,20 +49,22 @@ void RunRecorder::Start() {
     startSeconds_ = engine::Time::time;
     nextSecond_ = startSeconds_ + 1;
     nextMinute_ = 60;
+    for (const auto& [id, row] : WorldMgr::Instance().refWorldDic)
+        unlockKeys_.emplace_back(id, SaveKeys::World(id, SaveKeys::UNLOCK));
     base_ = now_ = Count();
     lastPurchase_ = startSeconds_;
     goldEarnedAtMinute_ = SceneStats::Get().goldEarned;
     timeline_.reserve(256);
 }
 
-RunRecorder::Counts RunRecorder::Count() {
+RunRecorder::Counts RunRecorder::Count() const {
     Counts counts;
     for (const auto& [id, info] : UpgradeMgr::Instance().upgradeDic) {
         for (const auto& [type, item] : info->itemDic) counts.upgradeLevels += item.Level();
         counts.merges += info->GetLevel(UpgradeType::Merge);
     }
-    for (const auto& [id, row] : WorldMgr::Instance().refWorldDic)
-        if (LocalSave::GetBool(SaveKeys::World(id, SaveKeys::UNLOCK), id == WorldMgr::kFirstWorldID)) ++counts.worldsUnlocked;
+    for (const auto& [id, key] : unlockKeys_)
+        if (LocalSave::GetBool(key, id == WorldMgr::kFirstWorldID)) ++counts.worldsUnlocked;
     if (Vexa::AdManager::HasInstance()) {
         counts.rewardAds = Vexa::AdManager::Instance().RewardAdCount();
         counts.interstitials = Vexa::AdManager::Instance().InterstitialAdCount();
@@ -95,17 +97,19 @@ void RunRecorder::SampleSecond() {
     NoteMilestones();
 }
 
+// Names are made only when a milestone is first reached: the sampling itself allocates nothing.
 void RunRecorder::NoteMilestones() {
-    for (const UpgradeType type : {UpgradeType::Add, UpgradeType::Merge, UpgradeType::Income, UpgradeType::Expand})
-        if (FirstUpgradeBought(type)) Reach("first" + std::string(UpgradeTypeName(type)));
+    for (const UpgradeType type : {UpgradeType::Add, UpgradeType::Merge, UpgradeType::Income, UpgradeType::Expand}) {
+        bool& noted = firstBought_[static_cast<size_t>(type)];
+        if (noted || !FirstUpgradeBought(type)) continue;
+        noted = true;
+        milestones_.emplace_back("first" + std::string(UpgradeTypeName(type)), engine::Time::time);
+    }
     const int world = WorldMgr::Instance().currentWorldID();
-    if (world != WorldMgr::kFirstWorldID) Reach("world" + std::to_string(world));
-}
-
-void RunRecorder::Reach(const std::string& name) {
-    const auto reached = [&](const auto& entry) { return entry.first == name; };
-    if (std::none_of(milestones_.begin(), milestones_.end(), reached))
-        milestones_.emplace_back(name, engine::Time::time);
+    if (world == WorldMgr::kFirstWorldID || std::find(worldsReached_.begin(), worldsReached_.end(), world) != worldsReached_.end())
+        return;
+    worldsReached_.push_back(world);
+    milestones_.emplace_back("world" + std::to_string(world), engine::Time::time);
 }
 
 void RunRecorder::SampleMinute() {

@@ -5,6 +5,7 @@
 // printed to stderr once per simulated minute.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,9 +37,8 @@ private:
     void Start();
     void SampleSecond();
     void NoteMilestones();
-    void Reach(const std::string& name);
     void SampleMinute();
-    static Counts Count();
+    Counts Count() const;
     static double TentacleWeight();
     void PrintProgress(const Sample& sample) const;
 
@@ -54,6 +54,9 @@ private:
     double longestWait_ = 0;
     double longestWaitEnd_ = 0;
     double goldEarnedAtMinute_ = 0;
+    std::vector<std::pair<int, std::string>> unlockKeys_;  // world id, its "World_<id>_Unlock"
+    std::array<bool, 4> firstBought_{};                     // by UpgradeType
+    std::vector<int> worldsReached_;
     std::vector<std::pair<std::string, double>> milestones_;  // in the order reached
     std::vector<Sample> timeline_;
 };

@@ -17,7 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerListener.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
+#include "engine/look/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/bus/Send.h"
 #include "framework/tools/ToolMgr.h"
@@ -70,7 +70,9 @@ void CameraMgr::Update() {
         curTime += dt;
         if (curTime >= changeTime) {
             curTime = 0;
-            Send::SendMsg(SendType::FreshBackGround, {Arg{colorIndex}});
+            static Args args(1);  // reused: the message comes round every few seconds
+            args[0] = Arg{colorIndex};
+            Send::SendMsg(SendType::FreshBackGround, args);
         }
     }
     if (!isOnChange) return;

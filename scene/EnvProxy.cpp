@@ -4,7 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 #include "framework/assets/InstantiateMgr.h"
 #include "model/WorldMgr.h"
 #include "scene/WorldView.h"

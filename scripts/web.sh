@@ -2,7 +2,7 @@
 # Builds the game for the browser into build-web/ (index.html, game.js, game.wasm, game.data) with
 # Debian's emscripten; installs the packages and the npm tools it needs first. The desktop build in
 # build/ is not touched. Serve the folder and open it: node web/test/serve.mjs build-web 8080
-#   scripts/web.sh           optimised for size, JavaScript through closure
+#   scripts/web.sh           optimised for size (with LTO), JavaScript through closure
 #   scripts/web.sh --debug   quicker to build, readable JavaScript
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ export NODE_PATH=/usr/share/nodejs           # em++ needs Debian's acorn
 export EMSDK_PYTHON=/usr/bin/python3
 export EM_CLOSURE_COMPILER="$PWD/web/node_modules/.bin/google-closure-compiler"  # Debian's is too old
 
-options=(-DGAME_WEB_OPT=-Oz -DGAME_WEB_CLOSURE=ON)
+options=("-DGAME_WEB_OPT=-Oz -flto" -DGAME_WEB_CLOSURE=ON)
 [[ ${1:-} == --debug ]] && options=(-DGAME_WEB_OPT=-O1 -DGAME_WEB_CLOSURE=OFF)
 emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" > /dev/null
 cmake --build build-web -j4

@@ -33,25 +33,18 @@ constexpr int kOfferRetries = 3;  // ad not ready that often: give the offer up
 
 constexpr std::string_view kUpgradePanel = "Win_MainWindow/Root/UpgradePanel/";
 
-bool Unlocked(int worldID) {
-    return LocalSave::GetBool(SaveKeys::World(worldID, SaveKeys::UNLOCK), worldID == WorldMgr::kFirstWorldID);
-}
+double Gold() { return CurrencyMgr::Instance().Gold(); }
 
-// The furthest world bought, and the first one not yet bought (0 when every world is), with the
-// position of their entries on the map, which lists the worlds in table order.
-struct WorldTargets {
-    int furthestUnlocked = WorldMgr::kFirstWorldID;
-    int furthestIndex = 0;
-    int nextLocked = 0;
-    int nextIndex = 0;
-    double nextPrice = 0;
-};
+}  // namespace
 
-WorldTargets FindWorldTargets() {
+Autoplayer::WorldTargets Autoplayer::FindWorldTargets() const {
+    if (unlockKeys_.empty())
+        for (const auto& [id, row] : WorldMgr::Instance().refWorldDic)
+            unlockKeys_.push_back(SaveKeys::World(id, SaveKeys::UNLOCK));
     WorldTargets targets;
     int index = 0;
     for (const auto& [id, row] : WorldMgr::Instance().refWorldDic) {
-        if (Unlocked(id)) {
+        if (LocalSave::GetBool(unlockKeys_[static_cast<size_t>(index)], id == WorldMgr::kFirstWorldID)) {
             targets.furthestUnlocked = id;
             targets.furthestIndex = index;
         } else if (targets.nextLocked == 0) {
@@ -63,10 +56,6 @@ WorldTargets FindWorldTargets() {
     }
     return targets;
 }
-
-double Gold() { return CurrencyMgr::Instance().Gold(); }
-
-}  // namespace
 
 void Autoplayer::AfterFrame() {
     WatchIncome();

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Autoplayer {
 public:
@@ -13,6 +14,17 @@ public:
     long long Taps() const { return taps_; }
 
 private:
+    // The furthest world bought, and the first one not yet bought (0 when every world is), with the
+    // position of their entries on the map, which lists the worlds in table order.
+    struct WorldTargets {
+        int furthestUnlocked = 1;  // the first world is never locked
+        int furthestIndex = 0;
+        int nextLocked = 0;
+        int nextIndex = 0;
+        double nextPrice = 0;
+    };
+    WorldTargets FindWorldTargets() const;
+
     bool ActOnce();  // at most one tap; false when there was nothing to do
     bool HandleModalWindows();
     bool HandleOfferWindows();
@@ -34,4 +46,5 @@ private:
     double incomePerSecond_ = 0;
     long long taps_ = 0;
     mutable std::string path_;      // reused for built paths
+    mutable std::vector<std::string> unlockKeys_;  // "World_<id>_Unlock" in table order
 };

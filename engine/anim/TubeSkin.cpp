@@ -12,7 +12,7 @@
 #include "engine/core/ColorText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/look/Mesh.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/look/Material.h"
+#include "engine/look/Mesh.h"
 #include "engine/render/UiBatch.h"
 
 namespace engine {

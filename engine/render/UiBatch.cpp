@@ -5,7 +5,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Node.h"
-#include "engine/render/Projection.h"
+#include "engine/look/Projection.h"
 #include "engine/render/RenderList.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"

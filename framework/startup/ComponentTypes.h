@@ -1,5 +1,5 @@
 // The component types that node templates may name, registered once before the first template loads.
-// Each layer that brings template components adds its types here.
+// Each layer registers its own types (engine, scene, ui); this is where they are called, in that order.
 #pragma once
 
 void RegisterComponentTypes();

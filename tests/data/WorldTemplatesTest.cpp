@@ -189,7 +189,8 @@ TEST_F(WorldTemplates, WorldScenesOfferTheScrollingNodes) {
         EXPECT_GT(root.Find("Hole")->LocalPosition().z, 0.0f) << path;
         // Every tile carries its own renderer: world 1 recolours it.
         const json json = ReadJson(path);
-        for (const auto& tile : NodeAt(json, "Move/Plane/Plane")["children"])
+        const auto tileNode = NodeAt(json, "Move/Plane/Plane");  // the loop below must not walk a temporary
+        for (const auto& tile : tileNode["children"])
             EXPECT_FALSE(ComponentOf(tile, "MeshRenderer").is_null()) << path << " " << tile.value("name", "");
     }
 }

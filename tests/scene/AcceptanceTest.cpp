@@ -55,15 +55,18 @@ TEST(WorldAcceptance, AnHourWithEighteenTentaclesKeepsTheNodeCountsBounded) {
     EXPECT_GT(SceneStats::Get().catches, 1500);  // it keeps catching all along
 }
 
+// Rare objects (the upper levels) are first drawn only after a dozen entries or so, and each leaves
+// its spares in the pool: over forty entries that and the random populations alone make a trend of
+// -3 to +11 per entry whatever the seed. Over a hundred and twenty it stays within +-2, unless a leak.
 TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
     GameHarness game;
     game.Step();
     for (int i = 0; i < 6; ++i) Send::SendMsg(SendType::FloorUnlock);
     std::vector<int> totals;
-    for (int entry = 0; entry < 40; ++entry) {
+    for (int entry = 0; entry < 120; ++entry) {
         WorldMgr::Instance().ChangeWorld(entry % 2 == 0 ? 2 : 1);
         if (entry < 2) Send::SendMsg(SendType::FloorUnlock);  // world 2 gets a tentacle too
-        game.RunSeconds(20);
+        game.RunSeconds(10);
         totals.push_back(CountNodes(game.Scene()));
     }
     const auto mean = [](auto from, auto to) {
@@ -74,8 +77,8 @@ TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
     constexpr int kWarmUp = 10;
     const double first = mean(totals.begin() + kWarmUp, totals.begin() + kWarmUp + 5);
     const double last = mean(totals.end() - 5, totals.end());
-    // The least-squares slope per entry after that. The random populations make it wander by about ten
-    // nodes per entry either way; a hole and tentacles kept on every entry would add well over a hundred.
+    // The least-squares slope per entry after that: over this many entries the random populations move
+    // it by a node or two; a hole and tentacles kept on every entry would add well over a hundred.
     const std::vector<int> warm(totals.begin() + kWarmUp, totals.end());
     const double n = static_cast<double>(warm.size()), xMean = (n - 1) / 2, yMean = mean(warm.begin(), warm.end());
     double num = 0, den = 0;
@@ -88,5 +91,5 @@ TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
                 "trend %.1f per entry\n",
                 first, last, slope);
     EXPECT_LE(last, first * 1.25);  // the populations are random: a fifth either way is noise
-    EXPECT_LT(slope, 30.0);
+    EXPECT_LT(slope, 10.0);
 }

@@ -1,6 +1,6 @@
 // The camera: field of view by screen shape, pull-back by Expand level, the background colour cycle.
 #include "engine/core/Node.h"
-#include "engine/render/Camera.h"
+#include "engine/look/Camera.h"
 #include "framework/tools/ToolMgr.h"
 #include "model/UpgradeMgr.h"
 #include "scene/CameraMgr.h"

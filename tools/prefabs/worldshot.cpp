@@ -14,7 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Offscreen.h"
-#include "engine/render/Camera.h"
+#include "engine/look/Camera.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "framework/startup/ComponentTypes.h"

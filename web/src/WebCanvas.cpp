@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,8 @@ EM_JS(void, th_canvas_origin, (const char* selector, double* left, double* top),
 using engine::PointerEvent;
 using engine::PointerInput;
 using engine::PointerPhase;
+
+static constexpr double kMaxPixelRatio = 2.0;
 
 // Far outside any screen: a release there clicks nothing, which is how a cancelled touch ends.
 static constexpr engine::Vec2 kNowhere{-1e6f, -1e6f};
@@ -121,7 +124,8 @@ void WebCanvas::ListenForInput() {
 void WebCanvas::Fit(engine::GlesRenderer& renderer) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(selector_, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    // Past two pixels per CSS pixel a phone's screen looks no sharper, and the fill cost grows with the square.
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     const int width = static_cast<int>(std::lround(cssWidth * ratio));
     const int height = static_cast<int>(std::lround(cssHeight * ratio));
     if (width <= 0 || height <= 0) return;  // not laid out yet: keep the last size

@@ -1,5 +1,5 @@
 // WebCanvas: the page's canvas as the game's screen. A WebGL 2 context for the GLES 3 renderer, the
-// drawing buffer at the device's pixel ratio, mouse and touch into PointerInput (one finger at a
+// drawing buffer at the device's pixel ratio (at most 2), mouse and touch into PointerInput (one finger at a
 // time; a cancelled touch clicks nothing), and the page's visibility.
 #pragma once
 

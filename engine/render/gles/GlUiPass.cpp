@@ -20,12 +20,17 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;   // local x, y from the centre; half width, half height (points)
 layout(location = 4) in vec3 aParams;  // radius or threshold, fill, fill origin
 uniform vec2 uScreen;
+uniform sampler2D uSprite;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
 out vec3 vParams;
 void main() {
+#ifdef SPRITE
+    vUv = aUv / vec2(textureSize(uSprite, 0));  // sprites come in atlas pixels
+#else
     vUv = aUv;
+#endif
     vColor = aColor;
     vShape = aShape;
     vParams = aParams;
@@ -53,7 +58,7 @@ void main() {
     c.a *= smoothstep(vParams.x - w, vParams.x + w, d);
 #endif
 #ifdef SPRITE
-    c *= texture(uSprite, vUv / vec2(textureSize(uSprite, 0)));
+    c *= texture(uSprite, vUv);
 #endif
 #ifdef SHAPED
     float r = vParams.x;

@@ -11,7 +11,7 @@
 #include "engine/anim/TubeSkin.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 #include "tests/support/AllocationCount.h"
 
 using namespace engine;

@@ -5,10 +5,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/render/BlobShadow.h"
-#include "engine/render/Camera.h"
+#include "engine/look/BlobShadow.h"
+#include "engine/look/Camera.h"
 #include "engine/core/ColorText.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/TempDir.h"
 

@@ -4,7 +4,7 @@
 // sanitizer this check is skipped and the pixel tests next door stay checked.
 #include <gtest/gtest.h>
 
-#include "engine/render/BlobShadow.h"
+#include "engine/look/BlobShadow.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/platform/OffscreenFixture.h"

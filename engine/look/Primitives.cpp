@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/render/Mesh.h"
+#include "engine/look/Mesh.h"
 
 namespace engine {
 

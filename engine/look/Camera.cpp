@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/look/Camera.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/ColorText.h"
-#include "engine/render/FieldText.h"
-#include "engine/render/Projection.h"
+#include "engine/look/FieldText.h"
+#include "engine/look/Projection.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/FieldText.h"
+#include "engine/look/FieldText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "engine/render/DirectionalLight.h"
+#include "engine/look/DirectionalLight.h"
 
 #include "engine/core/Node.h"
 #include "engine/core/ColorText.h"
-#include "engine/render/FieldText.h"
+#include "engine/look/FieldText.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Material.h"
+#include "engine/look/Material.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "engine/render/BlobShadow.h"
+#include "engine/look/BlobShadow.h"
 
-#include "engine/render/FieldText.h"
+#include "engine/look/FieldText.h"
 
 namespace engine {
 
