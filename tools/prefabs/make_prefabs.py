@@ -604,8 +604,9 @@ MATERIALS = {
     "Color_4": {"color": "#FF9CC2", "shading": "flat"},
     "Color_5": {"color": "#C7A6FF", "shading": "flat"},
 }
-# Tentacle skins by level: a ladder from pink to gold.
-TENTACLE_COLOURS = ["#FF7BAC", "#FF9A3C", "#FFD93B", "#5ED46A", "#2EC4B6", "#4A8CFF", "#A15CFF", "#FFC233"]
+# Tentacle skins by level: a ladder from pink to gold, the same as the windows' tentacle sprites
+# (tools/sprites/make_ui_atlas.py), so a new tentacle looks in the hole as it did in its window.
+TENTACLE_COLOURS = ["#FF6FB5", "#FF9A3C", "#FFD93C", "#5CD65C", "#2EC4B6", "#3D8BFF", "#9B5DE5", "#E0A92E"]
 for i, c in enumerate(TENTACLE_COLOURS, 1):
     MATERIALS[f"Tentacle_{i}"] = {"color": c, "shading": "smooth"}
 
