@@ -64,10 +64,12 @@ def button():
     return {"type": "Button", "interactable": True}
 
 
-def node(name, components=(), children=(), active=True, rotation=None):
+def node(name, components=(), children=(), active=True, rotation=None, scale=None):
     n = {"name": name, "components": list(components)}
     if rotation:
         n["rotation"] = list(rotation)
+    if scale:
+        n["scale"] = list(scale)
     if children:
         n["children"] = list(children)
     if not active:
@@ -279,10 +281,18 @@ def model_holder(pos, size=(240, 384)):
     return node("Model", [rect(pos, size)], [node("tentacle", [rect((0, 0), size)], [tentacle_skins(size)])])
 
 
+def hole_under(model_pos, model_size=(240, 384)):
+    """A small black hole where the window's tentacle rises: its flat base reads as coming out of it."""
+    base = model_pos[1] - model_size[1] / 2 + 6
+    return node("Hole", [rect((model_pos[0], base), (300, 300)), image("#241C2E", shape="circle")],
+                scale=(1, 0.22, 1))
+
+
 def ad_free_window():
     return window("ADFreeWindow", window_info("Modal", "Scale", mask=True), [
         panel("BG", (620, 840), (0, 0), "FREE TENTACLE", PURPLE, [
             node("Glow", [rect((0, 80), (420, 420)), image("#FFE9A8", shape="circle")]),
+            hole_under((0, 80)),
             label("txtDesc", "Gain level 1 tentacle", (0, -180), (560, 70), 44, INK, outline=None),
             close_button("btnClose", (-20, -20)),
             big_button("btnAD", "FREE", GREEN, GREEN_SHADOW, (0, -310), (400, 130), ad_badge=True),
@@ -295,6 +305,7 @@ def new_tentacle_window():
     return window("NewTentacleWindow", window_info("Modal", "Scale", mask=True), [
         panel("BG", (620, 860), (0, 0), "NEW TENTACLE!", PINK_TITLE, [
             node("Glow", [rect((0, 90), (440, 440)), image("#FFE9A8", shape="circle")]),
+            hole_under((0, 90)),
             node("Image", [rect((0, -190), (480, 80)), image(PURPLE, shape="rounded", radius=40)], [
                 node("Text", [rect((0, 0), (460, 70)), text("Grasping force：5kg", 40, WHITE)]),
             ]),
