@@ -341,6 +341,9 @@ def synthesis_window():
     return window("SynthesisWindow", window_info("Modal", "None", mask=True), [
         node("Glow", [rect((0, 30), (640, 640)), image("#FFE9A8CC", shape="circle")]),
         label("txtTitle", "MERGE!", (0, 360), (600, 120), 96, "#FFE14D", outline="#7A4A00"),
+        # The three rise from one wide hole; their bases stay inside it while they grow and gather. Beside
+        # MergeBG, whose children are the tentacles and, last, the flash.
+        node("Hole", [rect((0, -150), (580, 580)), image("#241C2E", shape="circle")], scale=(1, 0.2, 1)),
         node("MergeBG", [rect((0, 0), (700, 500)), animator, {"type": "AnimationEvent"}], [
             tentacle("T1", -220), tentacle("T2", 0), tentacle("T3", 220),
             node("FX", [rect((0, 30), (420, 420)), image("#FFF3B0", shape="circle"), {"type": "CanvasGroup"}]),
