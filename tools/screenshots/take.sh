@@ -34,7 +34,7 @@ shot() {  # name, seconds, save options...
 mkdir -p docs/screenshots
 shot start 3 --save "$work/start.db"
 shot first-catches 15 --save "$work/first-catches.db"
-shot bigger-hole 14 --save "$work/bigger-hole.db"
+shot bigger-hole 13 --save "$work/bigger-hole.db"
 shot world-2 10 --save "$work/world-2.db"
 SEED=7 shot autoplay-5min 300 --autoplay --new-game --save "$work/autoplay.db"
 ls -l docs/screenshots
