@@ -58,6 +58,8 @@ FloorView::FloorView(Node* node, WorldView* view) : go(node), Trans(node), world
     }
     tentacleProxy->Bind();
     if (!aimIK) aimIK = tentacleProxy->aimIK;
+    // Room at the tip for what it carries, so that a lift allocates nothing.
+    if (Node* end = GetAimIK()) end->ReserveChildren(static_cast<std::size_t>(end->ChildCount()) + 2);
 }
 
 bool FloorView::Shown() const { return go->ActiveSelf(); }

@@ -21,6 +21,8 @@ void FxEarnProxy::Bind() {
     engine::Node* label = node->Find(kTextChild);
     txtEarn = label ? label->GetComponent<engine::Text>() : node->GetComponentInChildren<engine::Text>(true);
     if (!txtEarn) engine::Log::Error("coinCount has no \"{0}\" label: the gain is credited but not shown", kTextChild);
+    // Room for the longest earn text (a gain with its green "x2"), so that no later gain grows it.
+    if (txtEarn) txtEarn->ReserveText(64);
 }
 
 std::string FxEarnProxy::EarnText(double gain, float profit, int size) {

@@ -176,6 +176,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (scene_ && ActiveInHierarchy() && !raw->created_) {
         raw->created_ = true;
+        scene_->NoteComponentCreated();
         raw->OnCreate();
     }
     return raw;
@@ -227,6 +228,7 @@ void Node::CreateComponents() {
         Component* c = components_[i].get();
         if (c->created_ || c->destroyed_) continue;
         c->created_ = true;
+        scene_->NoteComponentCreated();
         c->OnCreate();
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->CreateComponents();

@@ -73,6 +73,11 @@ void Scene::Queue(Node* node) {
 
 void Scene::Queue(Component* component) { doomedComponents_.push_back(component); }
 
+void Scene::NoteComponentCreated() {
+    // Reserving mid-walk is safe: the walk reads walk_ by index.
+    if (walk_.capacity() < ++componentsCreated_) walk_.reserve(componentsCreated_ * 2);
+}
+
 void Scene::CollectUpdatable(Node* node) {
     if (!node->active_ || node->pendingDestroy_) return;
     for (const auto& c : node->components_)

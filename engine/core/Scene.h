@@ -51,10 +51,14 @@ private:
     std::unique_ptr<Node> ReleaseRoot(Node* node);
     void Queue(Node* node);
     void Queue(Component* component);
+    // The walk has room for every component ever created, so its length never grows it in a frame
+    // that creates none.
+    void NoteComponentCreated();
 
     static inline Scene* active_ = nullptr;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> walk_;          // reused every frame
+    std::size_t componentsCreated_ = 0;
     std::vector<Node*> doomedNodes_;
     std::vector<Component*> doomedComponents_;
 };

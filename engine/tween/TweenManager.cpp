@@ -494,6 +494,7 @@ std::uint32_t TweenManager::Acquire() {
     made.points.reserve(8);
     made.controls.reserve(8 + 3);
     made.lengths.reserve(8 * 16 + 1);
+    made.entries.reserve(4);  // and for a short sequence
     // Sweep hands slots back without allocating.
     active_.reserve(slots_.size());
     free_.reserve(slots_.size());

@@ -24,6 +24,7 @@ public:
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string_view text) { text_.assign(text); }  // into the kept buffer: no allocation once it fits
+    void ReserveText(std::size_t length) { text_.reserve(length); }
     float FontSize() const { return fontSize_; }  // points
     void SetFontSize(float points) { fontSize_ = points; }
     TextAlignment Alignment() const { return alignment_; }

@@ -35,6 +35,9 @@ engine::Node* ObjectPool::Get(const std::string& group, const std::string& name,
     } else {
         node = NewCopy(group, name, parent);
         if (!node) return nullptr;
+        // Room in its list for this copy too, so that taking it back later allocates nothing.
+        std::vector<engine::Node*>& list = poolDic[key];
+        list.reserve(list.capacity() + 1);
     }
     if (node->Name() != key) node->SetName(key);
     if (isResetPos) {
