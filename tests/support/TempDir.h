@@ -1,5 +1,5 @@
 // A fresh folder under the system temp dir for one test (a save, a data root), removed with everything in
-// it afterwards; and the byte helpers the file tests use.
+// it afterwards; and the byte readers and writers the file tests use.
 #pragma once
 
 #include <cstdlib>

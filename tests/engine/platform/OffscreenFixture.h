@@ -1,5 +1,5 @@
 // A small offscreen scene for the renderer's tests: a 375 x 667 target on Mesa's software
-// rasteriser, helpers to add a camera, meshes and UI nodes, and the frame's pixels read back.
+// rasteriser, calls to add a camera, meshes and UI nodes, and the frame's pixels read back.
 #pragma once
 
 #include <gtest/gtest.h>
