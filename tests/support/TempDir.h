@@ -8,6 +8,13 @@
 #include <iterator>
 #include <string>
 
+// Writes `text` to root/relative, making its folders.
+inline void WriteTextFile(const std::filesystem::path& root, const std::string& relative, const std::string& text) {
+    const std::filesystem::path file = root / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
 class TempDir {
 public:
     TempDir() {
@@ -25,11 +32,7 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     // Writes `text` to the file at `relative`, making its folders.
-    void Write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) const { WriteTextFile(path_, relative, text); }
 
 private:
     std::filesystem::path path_;
