@@ -46,6 +46,9 @@ BaseProxy::BaseProxy(Node* node, WorldView* view)
     aimTarget = go->Find("AimTarget");
     shadow = go->Find("shadow");
     go->GetComponentsInChildren<engine::Rigidbody>(rbs, true);
+    // Room for every tentacle of a world (eighteen) up front: the first catches of a copy allocate nothing.
+    aimList.reserve(18);
+    floorList.reserve(18);
     if (!aimTarget) engine::Log::Warning("Object {0} has no AimTarget: it cannot be caught", go->Name());
 }
 
@@ -53,7 +56,7 @@ BaseProxy::~BaseProxy() = default;
 
 void BaseProxy::SetData(float w, Dir d) {
     cleared_ = false;
-    hasGetFX = isOnFly = isRun = isOnCatch = isOnAim = false;
+    hasGetFX = isOnFly = isRun = isOnCatch = isOnAim = dropping_ = false;
     dir = d;
     weight = w;
     curtentTime = 0;
@@ -102,7 +105,7 @@ void BaseProxy::InitTent() {
 void BaseProxy::ClearData() {
     if (cleared_) return;
     cleared_ = true;
-    isOnAim = isOnCatch = isRun = isOnFly = false;
+    isOnAim = isOnCatch = isRun = isOnFly = dropping_ = false;
     aimIndex = 0;
     gain = 0;
     handOver_.pending = false;
@@ -132,10 +135,11 @@ void BaseProxy::Update(float mul) {
     if (isShaking) StepShake(dt);
     if (isOnFly) {
         // Only a dropped object counts: one still carried up at a grab point near the ground has
-        // not gone into the hole. The earn report comes first, so a fall through both lines pays.
+        // not gone into the hole, and its gain is counted only as it is let go. The earn report
+        // comes first, so a fall through both lines pays.
         const bool dropped = floorList.empty();
         const float y = go->Position().y;
-        if (dropped && y < 0 && !hasGetFX) {
+        if (dropping_ && y < 0 && !hasGetFX) {
             hasGetFX = true;
             scenemsg::SendGetFX(FXType::HurtFX, go);
             scenemsg::SendShowEarn(gain);
@@ -261,6 +265,7 @@ void BaseProxy::OnFlyFinish() {
     gain = 0;
     for (FloorView* view : floorList) gain += view->floorInfo->gain;
     floorList.clear();
+    dropping_ = true;
     ResetTent();
 }
 

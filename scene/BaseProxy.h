@@ -103,4 +103,5 @@ private:
     float shakeElapsed_ = 0;
     float shakeCounted_ = 0;
     bool cleared_ = true;  // no life yet, or its life has ended
+    bool dropping_ = false;  // let go over the hole with its gain counted: only now may it report
 };

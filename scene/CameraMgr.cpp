@@ -70,7 +70,9 @@ void CameraMgr::Update() {
         curTime += dt;
         if (curTime >= changeTime) {
             curTime = 0;
-            Send::SendMsg(SendType::FreshBackGround, {Arg{colorIndex}});
+            static Args args(1);  // reused: the message comes round every few seconds
+            args[0] = Arg{colorIndex};
+            Send::SendMsg(SendType::FreshBackGround, args);
         }
     }
     if (!isOnChange) return;

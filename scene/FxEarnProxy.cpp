@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -22,9 +24,14 @@ void FxEarnProxy::Bind() {
 }
 
 std::string FxEarnProxy::EarnText(double gain, float profit, int size) {
-    std::string text = "+" + ToolMgr::Instance().ACNum(gain, false, 3);
-    if (profit > 1) text += fmt::format("<color=#00FF0C><size={0}>x{1}</size></color>", size, profit);
+    std::string text;
+    AppendEarnText(text, gain, profit, size);
     return text;
+}
+
+void FxEarnProxy::AppendEarnText(std::string& out, double gain, float profit, int size) {
+    out.append("+").append(ToolMgr::Instance().ACNum(gain, false, 3));
+    if (profit > 1) fmt::format_to(std::back_inserter(out), "<color=#00FF0C><size={0}>x{1}</size></color>", size, profit);
 }
 
 void FxEarnProxy::SetData(double gain, HoleView* hole) {
@@ -32,7 +39,12 @@ void FxEarnProxy::SetData(double gain, HoleView* hole) {
     holeView = hole;
     State = ItemState::InUse;
     if (animEarn) animEarn->ResetToInitial();
-    if (txtEarn) txtEarn->SetText(EarnText(gain, ADTimeMgr::Instance().GetProfit(), fontSize));
+    if (txtEarn) {
+        static std::string text;  // reused: a catch every second allocates nothing
+        text.clear();
+        AppendEarnText(text, gain, ADTimeMgr::Instance().GetProfit(), fontSize);
+        txtEarn->SetText(text);
+    }
     GetNode()->SetActive(true);
     left_ = kLifeTime;
 }

@@ -31,6 +31,7 @@ public:
     void ClearData();
     // The text of a gain: "+1.2K", and with double income a green "x2" after it.
     static std::string EarnText(double gain, float profit, int fontSize);
+    static void AppendEarnText(std::string& out, double gain, float profit, int fontSize);
 
 protected:
     void OnUpdate() override;

@@ -19,7 +19,7 @@ MeshRenderer::MeshRenderer() : material_(&DefaultMaterial()) {}
 
 void MeshRenderer::ReadFields(const nlohmann::json& fields) {
     if (fields.contains("mesh")) SetPrimitive(ReadString(fields, "mesh", "", "MeshRenderer"));
-    if (fields.contains("material")) SetMaterial(std::string(ReadString(fields, "material", "", "MeshRenderer")));
+    if (fields.contains("material")) SetMaterial(ReadString(fields, "material", "", "MeshRenderer"));
     if (fields.contains("color")) color_ = ReadColor(fields, "color", GetColor(), "MeshRenderer");
 }
 
@@ -28,9 +28,9 @@ void MeshRenderer::SetPrimitive(std::string_view name) {
     if (!primitive_) Log::Warning("MeshRenderer: no primitive mesh named \"{0}\"", name);
 }
 
-void MeshRenderer::SetMaterial(std::string path) {
+void MeshRenderer::SetMaterial(std::string_view path) {
     material_ = path.empty() ? &DefaultMaterial() : &Material::Load(path);
-    materialPath_ = std::move(path);
+    materialPath_.assign(path);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Tintable.h"
@@ -25,7 +26,7 @@ public:
     void SetMesh(const Mesh* mesh) { generated_ = mesh; }
     const Mesh* GetMesh() const { return generated_ ? generated_ : primitive_; }
 
-    void SetMaterial(std::string path);
+    void SetMaterial(std::string_view path);  // reuses the path's buffer: a per-frame recolour allocates nothing
     const std::string& MaterialPath() const { return materialPath_; }
     const Material& GetMaterial() const { return *material_; }
 

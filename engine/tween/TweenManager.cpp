@@ -488,6 +488,12 @@ std::uint32_t TweenManager::Acquire() {
         return index;
     }
     slots_.push_back(std::make_unique<Slot>());
+    // Any slot may later carry a path: room for a short one (eight points, sixteen samples a segment)
+    // up front, so that a path tween on a reused slot allocates nothing.
+    Slot& made = *slots_.back();
+    made.points.reserve(8);
+    made.controls.reserve(8 + 3);
+    made.lengths.reserve(8 * 16 + 1);
     // Sweep hands slots back without allocating.
     active_.reserve(slots_.size());
     free_.reserve(slots_.size());

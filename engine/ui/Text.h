@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 
@@ -22,7 +23,7 @@ public:
     Text() { SetRaycastTarget(false); }
 
     const std::string& GetText() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string_view text) { text_.assign(text); }  // into the kept buffer: no allocation once it fits
     float FontSize() const { return fontSize_; }  // points
     void SetFontSize(float points) { fontSize_ = points; }
     TextAlignment Alignment() const { return alignment_; }

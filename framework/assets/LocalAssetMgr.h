@@ -13,7 +13,7 @@
 
 namespace engine {
 class Node;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 class LocalAssetMgr : public Singleton<LocalAssetMgr> {

@@ -4,6 +4,7 @@
 #include "engine/store/Store.h"
 #include "model/ADTimeMgr.h"
 #include "model/CurrencyMgr.h"
+#include "tests/engine/store/FakeStorageArea.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
@@ -34,6 +35,23 @@ TEST(FrameAllocationTest, CreditingACatchEveryFrameOnTheSaveFileAllocatesNothing
         game.Step();
     }
     EXPECT_EQ(testalloc::Count() - before, 0u);
+}
+
+// The same on the browser's storage: each frame's commit writes the changed gold into its item.
+TEST(FrameAllocationTest, CreditingACatchEveryFrameOnTheBrowserStorageAllocatesNothing) {
+    auto storage = std::make_shared<FakeStorage>();
+    GameHarness game(1, OpenLocalStorage(storage));
+    game.RunSeconds(2);
+    CurrencyMgr& currency = CurrencyMgr::Instance();
+    currency.AddCash(1e15 / 3);
+    game.Step();
+    const std::size_t before = testalloc::Count();
+    for (int frame = 0; frame < 600; ++frame) {
+        currency.AddCash(12345.678);
+        game.Step();
+    }
+    EXPECT_EQ(testalloc::Count() - before, 0u);
+    EXPECT_TRUE(storage->items.at("tentacle-hole/Gold").starts_with("s:3333333"));
 }
 
 // Two minutes and more of play on the save file: the ad-unlock offer comes round at 120 s, and gold

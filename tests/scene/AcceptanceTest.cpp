@@ -77,8 +77,8 @@ TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
     constexpr int kWarmUp = 10;
     const double first = mean(totals.begin() + kWarmUp, totals.begin() + kWarmUp + 5);
     const double last = mean(totals.end() - 5, totals.end());
-    // The least-squares slope per entry after that. The random populations make it wander by about ten
-    // nodes per entry either way; a hole and tentacles kept on every entry would add well over a hundred.
+    // The least-squares slope per entry after that: over this many entries the random populations move
+    // it by a node or two; a hole and tentacles kept on every entry would add well over a hundred.
     const std::vector<int> warm(totals.begin() + kWarmUp, totals.end());
     const double n = static_cast<double>(warm.size()), xMean = (n - 1) / 2, yMean = mean(warm.begin(), warm.end());
     double num = 0, den = 0;
@@ -91,5 +91,5 @@ TEST(WorldAcceptance, GoingBackAndForthBetweenTwoWorldsShowsNoGrowth) {
                 "trend %.1f per entry\n",
                 first, last, slope);
     EXPECT_LE(last, first * 1.25);  // the populations are random: a fifth either way is noise
-    EXPECT_LT(slope, 30.0);
+    EXPECT_LT(slope, 10.0);
 }

@@ -81,6 +81,42 @@ TEST_F(Catching, ALiftedObjectReportsItsGainOnceWhenItDropsBelowTheGround) {
     EXPECT_TRUE(View().objectList.empty());
 }
 
+// The tip may carry an object below the ground before it lets go: the report still waits for the
+// drop, when the gain is counted, and comes once with all of it.
+TEST_F(Catching, AnObjectCarriedBelowTheGroundBeforeItsDropStillEarnsItsFullGainOnce) {
+    BusRecorder bus;
+    bus.Listen<SendType::ShowEarn>();
+    AddTentacles(2);
+    const double gain = Floor(1).gain + Floor(2).gain;
+    ASSERT_GT(gain, 0);
+    const double before = CurrencyMgr::Instance().Gold();
+    BaseProxy* object = Spawn(1, 6);
+    PlaceAhead(object, 2);
+    Hold(object, {1, 2});
+    for (int frame = 0; frame < 600 && !object->isOnFly; ++frame) Step();
+    ASSERT_TRUE(object->isOnFly);
+    int carriedFrames = 0;
+    for (; carriedFrames < 600 && !object->floorList.empty(); ++carriedFrames) {
+        engine::Vec3 p = object->go->Position();
+        p.y = -0.5f;  // low at the tip, above the line where a dropped object is cleared
+        object->go->SetPosition(p);
+        Step();
+        if (!object->floorList.empty()) {
+            EXPECT_EQ(bus.Count(SendType::ShowEarn), 0) << "reported while carried";
+        }
+    }
+    ASSERT_GT(carriedFrames, 1);
+    ASSERT_TRUE(object->floorList.empty()) << "never let go";
+    RunSeconds(5);
+    ASSERT_EQ(bus.Count(SendType::ShowEarn), 1);
+    for (const auto& entry : bus.Entries())
+        if (entry.type == SendType::ShowEarn) {
+            EXPECT_DOUBLE_EQ(ArgAs<double>(entry.args, 0), gain);
+        }
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold() - before, gain * 2);
+    EXPECT_TRUE(View().objectList.empty());
+}
+
 TEST_F(Catching, AMergeThatTakesTheOnlyHoldingTentacleClearsTheObjectWithoutGold) {
     AddTentacles(3);
     RunSeconds(1);

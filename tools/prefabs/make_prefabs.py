@@ -811,7 +811,10 @@ def hole():
     black = node("BlackHole", kids=[
         node("Hole", comps=[{"type": "PolygonCollider2D", "paths": [circle(1.0, 32)]}]),
         node("Rim", (0, 0.015, 0), comps=[{"type": "BlobShadow", "radius": 1.45, "opacity": 0.8}]),
-        part("Disc", "disc", (0, 0.03, 0), (2.0, 1, 2.0), None, mat="Material/Hole_Black"),
+        # The far inner wall shows as a dark crescent inside the edge, and the black sits toward the camera
+        # within it: the hole looks deep from the game's angle, on any ground colour.
+        part("Wall", "disc", (0, 0.028, 0), (2.0, 1, 2.0), "#463B55", mat=UNLIT),
+        part("Disc", "disc", (0, 0.03, -0.08), (1.84, 1, 1.84), None, mat="Material/Hole_Black"),
         node("Swirl", (0, 0.035, 0), comps=[{"type": "RotateProxy", "speed": [0, -60, 0]}], kids=swirl)])
     ground = [[-12, -60], [12, -60], [12, 60], [-12, 60]]
     upgrade = lambda name, **f: node(name, (0, 0.1, 0), comps=[particles(playOnShow=False, loop=False, duration=1.0, **f)])
@@ -864,7 +867,7 @@ def tentacle():
         thick = 1 + 0.06 * (level - 1)
         c = TENTACLE_COLOURS[level - 1]
         skins.append(node(f"Level{level}", active=level == 1, comps=[
-            {"type": "TubeSkin", "chain": "Tentacle/Bone001", "radius": [round(0.17 * thick, 3), round(0.04 * thick, 3)],
+            {"type": "TubeSkin", "chain": "Tentacle/Bone001", "radius": [round(0.23 * thick, 3), round(0.055 * thick, 3)],
              "sides": 8, "suckers": True, "suckerColor": shade(c, 1.45)},
             {"type": "MeshRenderer", "material": f"Material/Tentacle_{level}"}]))
     return node("Tentacle", kids=[
@@ -884,8 +887,9 @@ def effects():
         # Bright over the black hole: golden stars and a pale puff.
         dict(burst=20, lifetime=[0.5, 0.9], speed=[2.5, 4.5], startSize=[0.25, 0.45], startColor=["#FFD54F", "#FFFFFF"],
              gravity=5, shape={"type": "hemisphere", "radius": 0.4}, sprite="star"),
-        dict(burst=8, lifetime=[0.4, 0.7], speed=[0.6, 1.2], startSize=[0.5, 0.8], startColor=["#FFFFFFC0", "#FFF3C4C0"],
-             sizeOverLife=[0.8, 1.8], gravity=-0.5, shape={"type": "circle", "radius": 0.5}, sprite="circle")])
+        # A faint small puff only: a thick one greys the hole over.
+        dict(burst=4, lifetime=[0.3, 0.5], speed=[0.6, 1.2], startSize=[0.35, 0.55], startColor=["#FFFFFF70", "#FFF3C470"],
+             sizeOverLife=[0.8, 1.5], gravity=-0.5, shape={"type": "circle", "radius": 0.5}, sprite="circle")])
     fx["BrokenFX"] = one_shot("BrokenFX", [
         dict(burst=24, lifetime=[0.5, 1.0], speed=[2, 5], startSize=[0.1, 0.25], startColor=["#8D6E63", "#BDBDBD"],
              gravity=9, shape={"type": "hemisphere", "radius": 0.5}, sprite="circle")])
@@ -902,12 +906,13 @@ def effects():
         kids=[node("Mark", comps=[{"type": "Animator", "initial": "pulse", "clips": {"pulse": {
             "length": 0.5, "loop": True, "tracks": [track("", "scale", [[0, 1, 1, 1], [0.25, 1.3, 1.3, 1.3],
                                                                         [0.5, 1, 1, 1]])]}}}], kids=mark)])
-    # The animation moves the text child, so the placement of the root (set by the hole) stays.
+    # The animation moves the text child, so the placement of the root (set by the hole) stays. It jumps
+    # up fast and then drifts, and is gone soon: gains that come close together stay apart and legible.
     fx["coinCount"] = node("coinCount", comps=[{"type": "Animator", "initial": "earn", "clips": {"earn": {
-        "length": 1.6, "loop": False, "tracks": [
-            track("Text", "position", [[0, 0, 0, 0], [1.6, 0, 1.6, 0]]),
-            track("Text", "scale", [[0, 0.4, 0.4, 0.4], [0.15, 1.2, 1.2, 1.2], [0.3, 1, 1, 1]]),
-            track("Text", "opacity", [[0, 1], [1.1, 1], [1.6, 0]])]}}}],
+        "length": 1.2, "loop": False, "tracks": [
+            track("Text", "position", [[0, 0, 0, 0], [0.35, 0, 1.2, 0], [1.2, 0, 1.8, 0]]),
+            track("Text", "scale", [[0, 0.4, 0.4, 0.4], [0.12, 1.2, 1.2, 1.2], [0.25, 1, 1, 1]]),
+            track("Text", "opacity", [[0, 1], [0.7, 1], [1.2, 0]])]}}}],
         kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 48, "color": "#FFFFFF", "bold": True,
                                    "outline": "#5A3200", "alignment": "MiddleCenter", "richText": True}])])
     fx["FxFly"] = node("FxFly", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]}], kids=[

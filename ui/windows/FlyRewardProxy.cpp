@@ -6,7 +6,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "framework/bus/Send.h"
-#include "framework/routine/CoDelegator.h"
 #include "model/ADTimeMgr.h"
 #include "model/SettingsMgr.h"
 #include "model/WorldMgr.h"
@@ -64,6 +63,7 @@ void FlyRewardProxy::OnShowFlyReward(const Args&) {
 
 void FlyRewardProxy::Update() {
     if (!windowkit::IsShown(ItemGO) || isRecycle) return;
+    StepRepeDelay();
     if (engine::Time::time - startTime < REWARD_DISAPPEAR_TIME) return;
     isRecycle = true;
     StopAnim();
@@ -120,12 +120,15 @@ void FlyRewardProxy::RepeMove() {
     repeTW = engine::TweenManager::Instance()
                  .Path(Trans, path, ANIM_TIME, engine::PathSpace::World, kPathSamples)
                  .SetEase(engine::Ease::InOutQuad);
-    coDelay = CoDelegator::Instance().StartRoutine(CoRepeMove());
+    repeDelay = ANIM_TIME + WAIT_TIME;
 }
 
-engine::Routine FlyRewardProxy::CoRepeMove() {
-    co_await engine::WaitSeconds{ANIM_TIME + WAIT_TIME};
-    coDelay = {};
+// Counted here rather than by a routine: a routine's frame would be allocated on every move.
+void FlyRewardProxy::StepRepeDelay() {
+    if (repeDelay < 0) return;
+    repeDelay -= engine::Time::deltaTime;
+    if (repeDelay > 0) return;
+    repeDelay = -1;
     RepeMove();
 }
 
@@ -159,8 +162,7 @@ float FlyRewardProxy::GetRamdomLength(int i) const {
 void FlyRewardProxy::StopAnim() {
     moveTW.Kill();
     repeTW.Kill();
-    if (coDelay) CoDelegator::Instance().StopRoutine(coDelay);
-    coDelay = {};
+    repeDelay = -1;
 }
 
 void FlyRewardProxy::Hide() {

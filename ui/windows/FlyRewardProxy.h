@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "framework/bus/Args.h"
 #include "model/ModelTypes.h"
@@ -38,7 +37,7 @@ public:
     engine::Tween moveTW;
     engine::Tween repeTW;
     bool isRecycle = false;
-    engine::RoutineHandle coDelay;
+    float repeDelay = -1;  // seconds until the next wandering move; negative when none waits
     ADType curRewardType = ADType::FreeCash;
     std::vector<engine::Node*> rewardModelList;  // children of "Button/fly"
     std::vector<engine::Vec3> posList{{2, 3, 99}, {0, 0, 100}, {2, -3, 99}};
@@ -61,7 +60,7 @@ public:
     float GetRamdomLength(int i) const;
 
 private:
-    engine::Routine CoRepeMove();
+    void StepRepeDelay();
     void ShowLook(ADType type);
 
     std::array<engine::Vec3, kPathPoints> path_{};  // reused by every move

@@ -32,6 +32,7 @@ struct WebGame {
     ConsoleAnalytics* analytics = nullptr;
     double lastFrameMs = 0;
     double stepMs = 0;  // the game's own work per frame (step and GL calls), smoothed
+    double mainMs = 0, bootedMs = 0;  // when main() began and when the session was booted
     bool drawnFirst = false;
 };
 
@@ -61,7 +62,8 @@ void Frame() {
     if (game.drawnFirst) return;
     game.drawnFirst = true;
     const double ms = emscripten_get_now();
-    engine::Log::Info("first frame drawn {0:.0f} ms after the page was opened", ms);
+    engine::Log::Info("first frame drawn {0:.0f} ms after the page was opened (main at {1:.0f} ms, booted at {2:.0f} ms, "
+                      "the first frame took {3:.0f} ms)", ms, game.mainMs, game.bootedMs, ms - now);
     th_page_first_frame(ms);
 }
 
@@ -98,6 +100,7 @@ EMSCRIPTEN_KEEPALIVE const char* game_analytics() {
 }  // extern "C"
 
 int main() {
+    game.mainMs = emscripten_get_now();
     auto canvas = WebCanvas::Open("#canvas");
     if (!canvas) {
         th_page_no_webgl2();
@@ -125,7 +128,7 @@ int main() {
     game.renderer = new engine::GlesRenderer();  // needs the context, made current by Open
     game.session->Driver().SetRenderer(game.renderer);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-    game.lastFrameMs = emscripten_get_now();
+    game.lastFrameMs = game.bootedMs = emscripten_get_now();
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }

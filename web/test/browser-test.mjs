@@ -49,14 +49,16 @@ function findButton(report, pathEnd) {
   return null;
 }
 
-// A report rect is in drawing-buffer pixels from the canvas' top left: the tap goes to its centre
-// in CSS pixels of the page.
-async function tapButton(page, button) {
+// A report rect is in drawing-buffer pixels from the canvas' top left: taps and clicks go to its
+// centre in CSS pixels of the page.
+async function centreOf(page, button) {
   const box = await page.locator('#canvas').boundingBox();
   const scale = await page.evaluate(() => document.getElementById('canvas').width / document.getElementById('canvas').clientWidth);
   const [x, y, w, h] = button.rect;
-  await page.touchscreen.tap(box.x + (x + w / 2) / scale, box.y + (y + h / 2) / scale);
+  return [box.x + (x + w / 2) / scale, box.y + (y + h / 2) / scale];
 }
+const tapButton = async (page, button) => page.touchscreen.tap(...(await centreOf(page, button)));
+const clickButton = async (page, button) => page.mouse.click(...(await centreOf(page, button)));
 
 async function acceptance(browser, url) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
@@ -86,6 +88,22 @@ async function acceptance(browser, url) {
   const events = await page.evaluate(() => gameAnalytics());
   check(Array.isArray(events), `analytics kept in memory (${events.length} events)`);
 
+  // A hidden page stands still, and its return does not play the hidden time out.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hidden = await page.evaluate(() => gameReport());
+  await page.waitForTimeout(1500);
+  const still = await page.evaluate(() => gameReport());
+  check(still.frames === hidden.frames, `a hidden page steps no frames (${hidden.frames} -> ${still.frames})`);
+  await setHidden(false);
+  await waitForReport(page, (r) => r.frames > still.frames, 'the page steps again when shown');
+  const back = await page.evaluate(() => gameReport());
+  check(back.seconds - still.seconds < 0.5, `the hidden time is not played out (${(back.seconds - still.seconds).toFixed(2)} s)`);
+
   await page.waitForTimeout(200);  // a few frames: every change stored when its frame ended
   const kept = await page.evaluate(() => gameReport());
   await openGame(page, url);
@@ -97,6 +115,11 @@ async function acceptance(browser, url) {
   const shot = path.join(root, 'web-test.png');
   await page.screenshot({ path: shot });
   console.log(`screenshot ${shot}`);
+  // The mouse of a desktop browser works as well: a click on the map button opens the map.
+  const map = findButton(await page.evaluate(() => gameReport()), '/btnMap');
+  await clickButton(page, map);
+  await waitForReport(page, (r) => r.windows.some((w) => w.name === 'MapWindow'), 'a mouse click on the map button opens the map');
+  check(true, 'a mouse click on the map button opens the map');
   check(problems.length === 0, `no errors in the console${problems.length ? ': ' + problems.join(' | ') : ''}`);
   await context.close();
 }

@@ -22,7 +22,12 @@ public:
     }
     bool SetItem(std::string_view key, std::string_view value) override {
         if (storage_->refuseWrites) return false;
-        storage_->items.insert_or_assign(std::string(key), std::string(value));
+        // An overwrite keeps the item's buffer, as the browser's own storage does for the C++ heap.
+        if (const auto it = storage_->items.find(key); it != storage_->items.end()) {
+            it->second.assign(value);
+        } else {
+            storage_->items.emplace(std::string(key), std::string(value));
+        }
         return true;
     }
     void RemoveItem(std::string_view key) override {
