@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/ColorText.h"
-#include "engine/look/FieldText.h"
+#include "engine/core/FieldRead.h"
 #include "engine/look/Projection.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/ColorText.h"
-#include "engine/look/FieldText.h"
+#include "engine/core/FieldRead.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ColorText.h"
-#include "engine/look/FieldText.h"
+#include "engine/core/FieldRead.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -27,16 +28,6 @@ void ReadEnum(const nlohmann::json& fields, const char* key, const char* const (
     engine::Log::Error("WindowInfo: \"{0}\" has an unknown value {1}; default kept", key, it->dump());
 }
 
-void ReadVec3(const nlohmann::json& fields, const char* key, engine::Vec3& value) {
-    const auto it = fields.find(key);
-    if (it == fields.end()) return;
-    if (!it->is_array() || it->size() != 3) {
-        engine::Log::Error("WindowInfo: \"{0}\" must be an array of 3 numbers; default kept", key);
-        return;
-    }
-    value = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
 }  // namespace
 
 void WindowInfo::ReadFields(const nlohmann::json& fields) {
@@ -46,7 +37,7 @@ void WindowInfo::ReadFields(const nlohmann::json& fields) {
     animTime = fields.value("animTime", animTime);
     closeOnEmpty = fields.value("closeOnEmpty", closeOnEmpty);
     mask = fields.value("mask", mask);
-    ReadVec3(fields, "defaultPos", defaultPos);
-    ReadVec3(fields, "openPos", openPos);
+    defaultPos = engine::ReadVec3(fields, "defaultPos", defaultPos, "WindowInfo");
+    openPos = engine::ReadVec3(fields, "openPos", openPos, "WindowInfo");
     group = fields.value("group", group);
 }
