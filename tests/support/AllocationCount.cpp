@@ -5,7 +5,7 @@
 #include <new>
 
 namespace {
-// Atomic because a game session may allocate on its worker threads while a benchmark counts.
+// Atomic: the software GL driver allocates on its own threads while a frame is counted.
 std::atomic<std::size_t> allocations{0};
 }  // namespace
 
