@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/math/Math.h"
 #include "engine/look/Mesh.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -34,6 +34,14 @@ std::string_view ReadString(const nlohmann::json& fields, const char* key, std::
     return fallback;
 }
 
+Vec2 ReadVec2(const nlohmann::json& fields, const char* key, Vec2 fallback, std::string_view source) {
+    const auto it = fields.find(key);
+    if (it == fields.end()) return fallback;
+    if (AreNumbers(*it, 2)) return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    Log::Warning("{0}: \"{1}\" is not 2 numbers: {2}", source, key, it->dump());
+    return fallback;
+}
+
 Vec3 ReadVec3(const nlohmann::json& fields, const char* key, Vec3 fallback, std::string_view source) {
     const auto it = fields.find(key);
     if (it == fields.end()) return fallback;
@@ -53,6 +61,10 @@ void ReadRange(const nlohmann::json& fields, const char* key, float range[2], st
     } else {
         Log::Warning("{0}: \"{1}\" is not a number nor [min, max]: {2}", source, key, it->dump());
     }
+}
+
+void ReportUnknownChoice(std::string_view source, const char* key, const nlohmann::json& value) {
+    Log::Warning("{0}: \"{1}\" has an unknown value {2}; default kept", source, key, value.dump());
 }
 
 }  // namespace engine

@@ -11,6 +11,11 @@ using nlohmann::json;
 namespace {
 
 TEST(FieldReadTest, VectorsOfTheRightShapeAreReadAndTheRestKeepTheFallback) {
+    LogCapture flat;
+    EXPECT_EQ(ReadVec2(json{{"v", {1, 2}}}, "v", {5, 6}, "Test"), (Vec2{1, 2}));
+    EXPECT_EQ(ReadVec2(json{{"v", {1, 2, 3}}}, "v", {5, 6}, "Test"), (Vec2{5, 6}));
+    EXPECT_TRUE(flat.Contains("\"v\" is not 2 numbers"));
+
     const Vec3 fallback{7, 8, 9};
     struct Case { json fields; Vec3 expected; bool logged; };
     const Case cases[] = {
@@ -41,6 +46,25 @@ TEST(FieldReadTest, RangesTakeOneNumberOrAPairAndKeepTheDefaultOtherwise) {
         ReadRange(c.fields, "r", range, "Test");
         EXPECT_EQ(range[0], c.min) << c.fields.dump();
         EXPECT_EQ(range[1], c.max) << c.fields.dump();
+    }
+}
+
+TEST(FieldReadTest, ChoicesAreReadByNameAndAnythingElseKeepsTheDefault) {
+    enum class Side { Left, Right };
+    constexpr const char* kSides[] = {"Left", "Right"};
+    struct Case { json fields; Side expected; bool logged; };
+    const Case cases[] = {
+        {json::object(), Side::Left, false},
+        {{{"side", "Right"}}, Side::Right, false},
+        {{{"side", "Up"}}, Side::Left, true},
+        {{{"side", 1}}, Side::Left, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Side side = Side::Left;
+        ReadChoice(c.fields, "side", kSides, side, "Test");
+        EXPECT_EQ(side, c.expected) << c.fields.dump();
+        EXPECT_EQ(log.Contains("\"side\" has an unknown value"), c.logged) << c.fields.dump();
     }
 }
 
