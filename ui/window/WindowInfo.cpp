@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldRead.h"
-#include "engine/core/Log.h"
 
 namespace {
 
@@ -14,18 +13,12 @@ constexpr const char* kAnimTypes[] = {"None", "Position", "Scale", "Alpha", "Sca
 template <class E, std::size_t N>
 void ReadEnum(const nlohmann::json& fields, const char* key, const char* const (&names)[N], E& value) {
     const auto it = fields.find(key);
-    if (it == fields.end()) return;
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < static_cast<int>(N)) {
-        value = static_cast<E>(it->get<int>());
+    const int number = it != fields.end() && it->is_number_integer() ? it->get<int>() : -1;
+    if (number >= 0 && number < static_cast<int>(N)) {
+        value = static_cast<E>(number);
         return;
     }
-    if (it->is_string())
-        for (std::size_t i = 0; i < N; ++i)
-            if (it->get<std::string>() == names[i]) {
-                value = static_cast<E>(i);
-                return;
-            }
-    engine::Log::Error("WindowInfo: \"{0}\" has an unknown value {1}; default kept", key, it->dump());
+    engine::ReadChoice(fields, key, names, value, "WindowInfo");
 }
 
 }  // namespace
