@@ -49,6 +49,7 @@ BaseProxy::BaseProxy(Node* node, WorldView* view)
     // Room for every tentacle of a world (eighteen) up front: the first catches of a copy allocate nothing.
     aimList.reserve(18);
     floorList.reserve(18);
+    InitTent();  // sizes the marker list now, with the node, rather than at the first spawn
     if (!aimTarget) engine::Log::Warning("Object {0} has no AimTarget: it cannot be caught", go->Name());
 }
 

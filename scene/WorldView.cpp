@@ -248,6 +248,9 @@ Node* WorldView::GetObject(int ramLv, int stepLv, Dir dir) {
                                   : (builtName = std::to_string(stepLv));
     Node* instance = InstantiateMgr::Instance().GetFromObjectPool(group, name);
     if (!instance) return nullptr;
+    // Spares made by this request get their objects now, with their nodes, rather than at a later draw.
+    if (const auto* spares = InstantiateMgr::Instance().Spares(group, name))
+        for (Node* spare : *spares) ProxyFor(spare);
     BaseProxy* object = ProxyFor(instance);
     if (!object) {
         engine::Log::Error("Object {0}/{1} has no ObjectInfoProxy: it is not spawned", group, name);

@@ -35,6 +35,8 @@ public:
     Node* Parent() const { return parent_; }
     Scene* GetScene() const { return scene_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
+    // Room for `count` children, so that parenting them later allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     Node* Child(int index) const;                 // nullptr when out of range
     Node* Find(std::string_view path) const;      // "a/b/c" below this node; nullptr when absent
     Node* CreateChild(std::string name);
