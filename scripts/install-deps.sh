@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and tests need. Safe to run again.
+# Installs the Debian packages the build and tests need; --web adds the browser build's (emscripten and
+# Chromium for its test). Safe to run again.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config
@@ -7,8 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev
   libgles-dev libegl-dev libglfw3-dev libx11-dev libstb-dev libspng-dev libegl-mesa0 libgl1-mesa-dri
   fonts-wqy-microhei fonttools xvfb xauth
-  emscripten chromium
 )
+[[ ${1:-} == --web ]] && packages+=(emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

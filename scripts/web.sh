@@ -6,7 +6,7 @@
 #   scripts/web.sh --debug   quicker to build, readable JavaScript
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --web
 # Node.js comes with emscripten; npm only when the machine's Node.js brought none.
 command -v npm > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
 # Only what package-lock.json names; npm ci keeps a hand-made change out.
