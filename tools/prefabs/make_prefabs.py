@@ -604,8 +604,9 @@ MATERIALS = {
     "Color_4": {"color": "#FF9CC2", "shading": "flat"},
     "Color_5": {"color": "#C7A6FF", "shading": "flat"},
 }
-# Tentacle skins by level: a ladder from pink to gold.
-TENTACLE_COLOURS = ["#FF7BAC", "#FF9A3C", "#FFD93B", "#5ED46A", "#2EC4B6", "#4A8CFF", "#A15CFF", "#FFC233"]
+# Tentacle skins by level: a ladder from pink to gold, the same as the windows' tentacle sprites
+# (tools/sprites/make_ui_atlas.py), so a new tentacle looks in the hole as it did in its window.
+TENTACLE_COLOURS = ["#FF6FB5", "#FF9A3C", "#FFD93C", "#5CD65C", "#2EC4B6", "#3D8BFF", "#9B5DE5", "#E0A92E"]
 for i, c in enumerate(TENTACLE_COLOURS, 1):
     MATERIALS[f"Tentacle_{i}"] = {"color": c, "shading": "smooth"}
 
@@ -629,11 +630,11 @@ WORLD_LOOKS = {
     # World 1 recolours its whole tile, so the city road is the tile itself: only kerbs and dashes on it.
     "City": dict(ground=None, road=None, edge="#ECEEF2", dash="#FFFFFF", side="#D9DCE3",
                  sun="#FFF4E0", ambient="#A8B4C8"),
-    "Grass": dict(ground="#8FD66B", road="#D9B47C", edge="#B9925A", dash=None, side="#7CC45A",
+    "Grass": dict(ground="#8FD66B", road="#E8CB93", edge="#C9A063", dash=None, side="#7CC45A",
                   sun="#FFF1C9", ambient="#A9BFA0"),
     "Ice": dict(ground="#EEF6FF", road="#C5D8E8", edge="#A9C4DA", dash="#E3EEF7", side="#DDEBF7",
                 sun="#E8F2FF", ambient="#B4C6DE"),
-    "Sea": dict(ground="#F3DFA2", road="#C8965A", edge="#8E6234", dash="#A97A45", side="#FBEFC8", water="#4FC3F7",
+    "Sea": dict(ground="#F3DFA2", road="#E2BC86", edge="#A8764A", dash="#C99D66", side="#FBEFC8", water="#4FC3F7",
                 sun="#FFF6DD", ambient="#B0C4D6"),
 }
 
@@ -813,8 +814,12 @@ def hole():
         node("Rim", (0, 0.015, 0), comps=[{"type": "BlobShadow", "radius": 1.45, "opacity": 0.8}]),
         # The far inner wall shows as a dark crescent inside the edge, and the black sits toward the camera
         # within it: the hole looks deep from the game's angle, on any ground colour.
-        part("Wall", "disc", (0, 0.028, 0), (2.0, 1, 2.0), "#463B55", mat=UNLIT),
-        part("Disc", "disc", (0, 0.03, -0.08), (1.84, 1, 1.84), None, mat="Material/Hole_Black"),
+        # Each round shape is drawn twice, the second turned half a segment: the edge of a grown hole stays
+        # round instead of showing the corners of the low-poly disc.
+        *[part(f"Wall{k}", "disc", (0, 0.028, 0), (2.0, 1, 2.0), "#463B55", rot=(0, turn, 0), mat=UNLIT)
+          for k, turn in ((1, 0), (2, 11.25))],
+        *[part(name, "disc", (0, 0.03, -0.08), (1.84, 1, 1.84), None, rot=(0, turn, 0), mat="Material/Hole_Black")
+          for name, turn in (("Disc", 0), ("Disc2", 11.25))],
         node("Swirl", (0, 0.035, 0), comps=[{"type": "RotateProxy", "speed": [0, -60, 0]}], kids=swirl)])
     ground = [[-12, -60], [12, -60], [12, 60], [-12, 60]]
     upgrade = lambda name, **f: node(name, (0, 0.1, 0), comps=[particles(playOnShow=False, loop=False, duration=1.0, **f)])
@@ -833,8 +838,9 @@ def hole():
                       node("Tentacle"),
                       node("coinCount", (0, 1.2, -0.4)),
                       node("FX"),
+                      # A soft flash over the hole: the black keeps showing through it.
                       upgrade("Fx_Add", burst=1, lifetime=[0.6, 0.6], speed=[0, 0], startSize=3.2,
-                              startColor=["#FFFFFFAA", "#FFF3B0AA"], sizeOverLife=[0.6, 1.4],
+                              startColor=["#FFFFFF70", "#FFF3B070"], sizeOverLife=[0.6, 1.4],
                               shape={"type": "circle", "radius": 0.01}, sprite="circle"),
                       upgrade("Fx_Expand", burst=48, lifetime=[0.5, 0.8], speed=[3, 5], startSize=[0.2, 0.35],
                               startColor=["#7FE0FF", "#FFFFFF"], shape={"type": "circle", "radius": 0.9}, sprite="spark"),

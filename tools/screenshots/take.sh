@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the pictures of docs/screenshots: the game offscreen at a few moments of a run, each from a
-# save made for it (a new game, a first tentacle, a big hole with fourteen tentacles, world 2), halved
-# by shrink.py. Needs a built game (build/app/game).
+# save made for it (a new game, a first tentacle, a big hole with fourteen tentacles, world 2), and five
+# minutes of the built-in player from a new game as in the README; halved by shrink.py. Needs a built game
+# (build/app/game).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -27,12 +28,13 @@ PY
 shot() {  # name, seconds, save options...
   local name=$1 at=$2
   shift 2
-  build/app/game --screenshot "$work/$name.png" --at "$at" --seed 5 "$@" >/dev/null 2>&1
+  build/app/game --screenshot "$work/$name.png" --at "$at" --seed "${SEED:-5}" "$@" >/dev/null 2>&1
   python3 tools/screenshots/shrink.py "$work/$name.png" "docs/screenshots/$name.png"
 }
 mkdir -p docs/screenshots
 shot start 3 --save "$work/start.db"
 shot first-catches 15 --save "$work/first-catches.db"
-shot bigger-hole 15 --save "$work/bigger-hole.db"
+shot bigger-hole 13 --save "$work/bigger-hole.db"
 shot world-2 10 --save "$work/world-2.db"
+SEED=7 shot autoplay-5min 300 --autoplay --new-game --save "$work/autoplay.db"
 ls -l docs/screenshots

@@ -18,7 +18,7 @@ WHITE = hex_color("#FFFFFF")
 INK = hex_color("#3A2A4A")  # the outline colour of every icon: a soft dark plum
 SHADOW = hex_color("#000000", 0.22)
 
-# The tentacle colour ladder by level.
+# The tentacle colour ladder by level (the world's tentacle skins in tools/prefabs/make_prefabs.py match it).
 LEVEL_COLORS = ["#FF6FB5", "#FF9A3C", "#FFD93C", "#5CD65C", "#2EC4B6", "#3D8BFF", "#9B5DE5", "#E0A92E"]
 
 ACCENT = {"Add": "#FF7A59", "Merge": "#9B5DE5", "Income": "#F5B82E", "Expand": "#3DA5FF"}

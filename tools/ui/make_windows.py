@@ -64,10 +64,12 @@ def button():
     return {"type": "Button", "interactable": True}
 
 
-def node(name, components=(), children=(), active=True, rotation=None):
+def node(name, components=(), children=(), active=True, rotation=None, scale=None):
     n = {"name": name, "components": list(components)}
     if rotation:
         n["rotation"] = list(rotation)
+    if scale:
+        n["scale"] = list(scale)
     if children:
         n["children"] = list(children)
     if not active:
@@ -185,14 +187,19 @@ def upgrade_item(kind, x):
         node("btnUpgrade", [rect((0, 72), (170, 128), (0.5, 0)), image(GREEN, shape="rounded", radius=32,
                                                                          raycast=True),
                             shadow(GREEN_SHADOW, (0, -10)), button()], [
-            sprite_node("coin", "coin_32", (-58, 0), (48, 48)),
-            node("Text", [rect((18, 0), (124, 100)), text("0", 40, WHITE, outline="#00000080")]),
+            # The price keeps clear of the coin up to six characters ("1.23aa").
+            sprite_node("coin", "coin_32", (-60, 0), (46, 46)),
+            node("Text", [rect((24, 0), (120, 100)), text("0", 38, WHITE, outline="#00000080")]),
             fx_money(),
         ]),
-        node("btnAD", [rect((0, 428), (170, 120), (0.5, 0)), image(ORANGE, shape="rounded", radius=32, raycast=True),
-                       shadow(ORANGE_SHADOW, (0, -10)), button()], [
-            sprite_node("imgAD", "AD", (-52, 40), (76, 44)),
-            label("Text", "FREE", (0, -6), (160, 70), 42),
+        # A thumb-sized hit area, but a low tag that sits on the card's top edge: the hole above stays clear.
+        node("btnAD", [rect((0, 406), (170, 120), (0.5, 0)), image("#00000001", shape="rounded", radius=32,
+                                                                     raycast=True), button()], [
+            node("Tag", [rect((0, -14), (160, 84)), image(ORANGE, shape="rounded", radius=30),
+                         shadow(ORANGE_SHADOW, (0, -8))], [
+                sprite_node("imgAD", "AD", (-50, 34), (68, 40)),
+                label("Text", "FREE", (6, -4), (150, 64), 40),
+            ]),
         ], active=False),
     ])
 
@@ -236,12 +243,13 @@ def main_window():
             ]),
         ], active=False),
         node("Finger", [rect((0, 0), (10, 10))], [
-            # Upside down above the button: the fingertip rests just over the price and taps at it.
-            node("img", [rect((44, 40), (96, 120), (0.5, 0.5), (0.32, 1)), image(WHITE, "finger"),
+            # Pointing down-left at the button's top right corner, the hand in the gap up to the card and
+            # beside it: the price and the card's label stay in sight while it taps.
+            node("img", [rect((58, 58), (76, 96), (0.5, 0.5), (0.42, 1)), image(WHITE, "finger"),
                          {"type": "Animator", "initial": "Tap", "clips": {"Tap": {"length": 0.9, "loop": True,
                           "tracks": [{"path": "", "property": "position",
-                                      "keys": [[0, 44, 58, 0], [0.45, 40, 34, 0], [0.9, 44, 58, 0]]}]}}}],
-                 rotation=(0, 0, 200)),
+                                      "keys": [[0, 60, 60, 0], [0.45, 52, 44, 0], [0.9, 60, 60, 0]]}]}}}],
+                 rotation=(0, 0, 145)),
         ], active=False),
     ])
 
@@ -273,10 +281,18 @@ def model_holder(pos, size=(240, 384)):
     return node("Model", [rect(pos, size)], [node("tentacle", [rect((0, 0), size)], [tentacle_skins(size)])])
 
 
+def hole_under(model_pos, model_size=(240, 384)):
+    """A small black hole where the window's tentacle rises: its flat base reads as coming out of it."""
+    base = model_pos[1] - model_size[1] / 2 + 6
+    return node("Hole", [rect((model_pos[0], base), (300, 300)), image("#241C2E", shape="circle")],
+                scale=(1, 0.22, 1))
+
+
 def ad_free_window():
     return window("ADFreeWindow", window_info("Modal", "Scale", mask=True), [
         panel("BG", (620, 840), (0, 0), "FREE TENTACLE", PURPLE, [
             node("Glow", [rect((0, 80), (420, 420)), image("#FFE9A8", shape="circle")]),
+            hole_under((0, 80)),
             label("txtDesc", "Gain level 1 tentacle", (0, -180), (560, 70), 44, INK, outline=None),
             close_button("btnClose", (-20, -20)),
             big_button("btnAD", "FREE", GREEN, GREEN_SHADOW, (0, -310), (400, 130), ad_badge=True),
@@ -289,6 +305,7 @@ def new_tentacle_window():
     return window("NewTentacleWindow", window_info("Modal", "Scale", mask=True), [
         panel("BG", (620, 860), (0, 0), "NEW TENTACLE!", PINK_TITLE, [
             node("Glow", [rect((0, 90), (440, 440)), image("#FFE9A8", shape="circle")]),
+            hole_under((0, 90)),
             node("Image", [rect((0, -190), (480, 80)), image(PURPLE, shape="rounded", radius=40)], [
                 node("Text", [rect((0, 0), (460, 70)), text("Grasping force：5kg", 40, WHITE)]),
             ]),
@@ -324,6 +341,9 @@ def synthesis_window():
     return window("SynthesisWindow", window_info("Modal", "None", mask=True), [
         node("Glow", [rect((0, 30), (640, 640)), image("#FFE9A8CC", shape="circle")]),
         label("txtTitle", "MERGE!", (0, 360), (600, 120), 96, "#FFE14D", outline="#7A4A00"),
+        # The three rise from one wide hole; their bases stay inside it while they grow and gather. Beside
+        # MergeBG, whose children are the tentacles and, last, the flash.
+        node("Hole", [rect((0, -150), (580, 580)), image("#241C2E", shape="circle")], scale=(1, 0.2, 1)),
         node("MergeBG", [rect((0, 0), (700, 500)), animator, {"type": "AnimationEvent"}], [
             tentacle("T1", -220), tentacle("T2", 0), tentacle("T3", 220),
             node("FX", [rect((0, 30), (420, 420)), image("#FFF3B0", shape="circle"), {"type": "CanvasGroup"}]),
