@@ -54,7 +54,6 @@ public:
     bool ActiveSelf() const { return active_; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
-    bool PendingDestroy() const { return pendingDestroy_; }
 
     // --- transform (local values are stored; world values are derived and cached)
     Vec3 LocalPosition() const { return localPosition_; }
@@ -102,7 +101,6 @@ public:
         for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeHidden);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
-    void RemoveComponent(Component* component);  // deferred, like Destroy
 
     // Deep copy: name, flags, transform, components (Clone) and children. The copy is detached and
     // none of its components has been created yet.
