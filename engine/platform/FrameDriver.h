@@ -29,7 +29,6 @@ public:
 
     // The renderer of step 7 (nullptr: none, as headless); the caller keeps it alive while set.
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
-    Renderer* GetRenderer() const { return renderer_; }
 
 private:
     Scene& scene_;
