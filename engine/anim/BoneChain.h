@@ -13,8 +13,9 @@ namespace engine {
 // The chain leaves its root toward its rest direction and follows a smooth arc: its tip reaches the
 // aim once the chain is as long as the distance, and stops short on the way to it before; a longer
 // chain bows out further, up to an arc 1.3 times the distance, and sinks the rest straight down below
-// its root (into the hole, out of sight). An idle (waving) tip curls gently inward. Template fields: "lengthMultiplier" (1), "waving" (0: sway amplitude; 1
-// swings the tip about a quarter of the visible length sideways), "waveSpeed" (0.5 sways per second),
+// its root (into the hole, out of sight). An idle (waving) tip curls gently inward. Template fields:
+// "lengthMultiplier" (1), "waving" (0: sway amplitude; 1 swings the tip about a quarter of the
+// visible length sideways), "waveSpeed" (0.5 sways per second),
 // "tipBend" (1, 0 to 1: how much a chain that only just reaches still bows; its arc is then
 // 1 + 0.15 x tipBend times the distance, the segments stretching for it; 0 lets it go straight).
 class BoneChain : public ComponentOf<BoneChain> {

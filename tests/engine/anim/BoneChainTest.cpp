@@ -287,6 +287,14 @@ TEST(TubeSkin, WrapsThePosedChainInATaperedTube) {
         EXPECT_NEAR(Vec3::Distance(mesh.positions[static_cast<size_t>(k)], t.Root()), 0.3f, 1e-4f);
         EXPECT_NEAR(Vec3::Distance(mesh.positions[static_cast<size_t>((kRings - 1) * 8 + k)], t.Tip()), 0.05f, 1e-4f);
     }
+    // Thick for most of its length, thinning toward the tip, never thickening again.
+    auto ringRadius = [&](int ring) {
+        Vec3 centre;
+        for (int k = 0; k < 8; ++k) centre += mesh.positions[static_cast<size_t>(ring * 8 + k)];
+        return Vec3::Distance(mesh.positions[static_cast<size_t>(ring * 8)], centre / 8);
+    };
+    EXPECT_GT(ringRadius(kRings / 2), 0.3f - 0.3f * (0.3f - 0.05f));
+    for (int ring = 1; ring < kRings; ++ring) EXPECT_LE(ringRadius(ring), ringRadius(ring - 1) + 1e-4f) << ring;
     const std::uint32_t version = mesh.version;
     t.Frame();
     EXPECT_GT(mesh.version, version);
