@@ -33,7 +33,6 @@ private:
         int world;
     };
 
-    bool Started() const { return started_; }
     void Start();
     void SampleSecond();
     void NoteMilestones();

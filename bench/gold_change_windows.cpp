@@ -4,20 +4,18 @@
 // its store write and the top bar's text included). "allocs" per change is reported.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 
 #include "app/GameSession.h"
 #include "engine/platform/Loops.h"
 #include "engine/store/MemoryStore.h"
 #include "model/CurrencyMgr.h"
+#include "tests/support/AllocationCount.h"
 #include "ui/window/WindowMgr.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/MapWindow.h"
 
 namespace {
 
-std::size_t allocations = 0;
 
 // One game for every run: a new game on the main screen, one Add bought, the map open over it.
 struct Game {
@@ -55,7 +53,7 @@ void BM_WindowsReevaluateGold(benchmark::State& state) {
     auto& worlds = MapWindow::Instance()->worldList;
     CurrencyMgr& currency = CurrencyMgr::Instance();
     std::size_t i = 0;
-    const std::size_t before = allocations;
+    const std::size_t before = testalloc::Count();
     for (auto _ : state) {
         state.PauseTiming();
         currency.SetGold(kBalances[i++ % std::size(kBalances)]);
@@ -63,7 +61,7 @@ void BM_WindowsReevaluateGold(benchmark::State& state) {
         panel.OnGoldChange(NoArgs());
         for (auto& entry : worlds) entry->OnGoldChange(NoArgs());
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testalloc::Count() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowsReevaluateGold);
@@ -72,23 +70,13 @@ void BM_GoldChangeDispatch(benchmark::State& state) {
     TheGame();
     CurrencyMgr& currency = CurrencyMgr::Instance();
     std::size_t i = 0;
-    const std::size_t before = allocations;
+    const std::size_t before = testalloc::Count();
     for (auto _ : state) currency.SetGold(kBalances[i++ % std::size(kBalances)]);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testalloc::Count() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GoldChangeDispatch);
 
 }  // namespace
-
-// The counting allocator of this program; GCC cannot see that new and delete here are a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

@@ -13,11 +13,11 @@
 #include "engine/anim/BoneChain.h"
 #include "engine/anim/TubeSkin.h"
 #include "engine/core/Scene.h"
+#include "engine/look/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerListener.h"
-#include "engine/look/MeshRenderer.h"
 
 namespace {
 

@@ -3,10 +3,8 @@
 // "allocs" per cycle must read 0.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
@@ -14,12 +12,12 @@
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Loops.h"
 #include "framework/startup/ComponentTypes.h"
+#include "tests/support/AllocationCount.h"
 #include "ui/window/BaseWindowWrapper.h"
 #include "ui/window/UIRootTwoD.h"
 
 namespace {
 
-std::size_t allocations = 0;
 
 class BenchWindow : public BaseWindowWrapper<BenchWindow> {
 public:
@@ -67,23 +65,13 @@ struct Ui {
 
 void BM_OpenAndCloseWindow(benchmark::State& state) {
     static Ui* ui = new Ui();  // lives with the process, like the windows it holds
-    const std::size_t before = allocations;
+    const std::size_t before = testalloc::Count();
     for (auto _ : state) ui->Cycle();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(testalloc::Count() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenAndCloseWindow);
 
 }  // namespace
-
-// The counting allocator of this program; GCC cannot see that new and delete here are a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

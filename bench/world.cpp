@@ -6,10 +6,7 @@
 // share of frames that allocate at all: a spawn, a catch or a refilled strip).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -18,10 +15,10 @@
 #include "engine/platform/Loops.h"
 #include "engine/store/MemoryStore.h"
 #include "framework/bus/Send.h"
+#include "tests/support/AllocationCount.h"
 
 namespace {
 
-std::atomic<long long> allocations{0};
 
 GameSession& World() {
     static GameSession* session = [] {
@@ -48,14 +45,14 @@ void SetSkins(GameSession& session, bool on) {
 void RunFrames(benchmark::State& state, bool skins) {
     GameSession& session = World();
     SetSkins(session, skins);
-    const long long before = allocations.load();
+    const std::size_t before = testalloc::Count();
     long long allocatingFrames = 0;
     for (auto _ : state) {
-        const long long at = allocations.load(std::memory_order_relaxed);
+        const std::size_t at = testalloc::Count();
         session.StepFrame(engine::kFixedStep);
-        allocatingFrames += allocations.load(std::memory_order_relaxed) != at;
+        allocatingFrames += testalloc::Count() != at;
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(testalloc::Count() - before),
                                                             benchmark::Counter::kAvgIterations);
     state.counters["allocating_frames"] = benchmark::Counter(static_cast<double>(allocatingFrames),
                                                              benchmark::Counter::kAvgIterations);
@@ -68,16 +65,5 @@ BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_WorldFrameWithSkins)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace
-
-// The counting replacement of the global allocation functions (GCC sees malloc and free pair up
-// through the inlined operators and warns; they match).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

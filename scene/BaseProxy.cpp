@@ -8,9 +8,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/look/MeshRenderer.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/look/MeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/assets/InstantiateMgr.h"
 #include "framework/bus/Send.h"
@@ -38,13 +38,6 @@ const std::string& TentacleMaterial(int level) {
     return names[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(names.size()) - 1))];
 }
 
-Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
-    const Vec3 d = to - from;
-    const float length = d.Length();
-    if (length <= maxStep || length == 0) return to;
-    return from + d / length * maxStep;
-}
-
 }  // namespace
 
 BaseProxy::BaseProxy(Node* node, WorldView* view)
@@ -56,6 +49,7 @@ BaseProxy::BaseProxy(Node* node, WorldView* view)
     // Room for every tentacle of a world (eighteen) up front: the first catches of a copy allocate nothing.
     aimList.reserve(18);
     floorList.reserve(18);
+    InitTent();  // sizes the marker list now, with the node, rather than at the first spawn
     if (!aimTarget) engine::Log::Warning("Object {0} has no AimTarget: it cannot be caught", go->Name());
 }
 
@@ -169,7 +163,7 @@ void BaseProxy::Update(float mul) {
         const Vec3 position = go->Position();
         const float d = std::abs(position.z - (holeView ? holeView->hole->Position().z : 0.0f));
         const float speed = d < moveDis ? moveSpeed : 3.0f;
-        go->SetPosition(MoveTowards(position, position - moveOffset, dt * speed * mul));
+        go->SetPosition(Vec3::MoveTowards(position, position - moveOffset, dt * speed * mul));
     }
     if (go->Position().z < offsetZ) ClearData();
 }

@@ -1,5 +1,5 @@
-// Bezier: the spline helpers of the flight paths: a uniform Catmull-Rom curve through padded control
-// points, sampled baseCount times per track point. Static helpers only.
+// Bezier: the spline maths of the flight paths: a uniform Catmull-Rom curve through padded control
+// points, sampled baseCount times per track point. Static functions only.
 #pragma once
 
 #include <span>

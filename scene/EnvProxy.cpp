@@ -1,5 +1,6 @@
 #include "scene/EnvProxy.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -66,14 +67,26 @@ void EnvProxy::Update(float /*mul*/) {
 
 void EnvProxy::FreshEnv() {
     envType = static_cast<EnvType>(Random::Range(1, 5));
-    curEnv = InstantiateMgr::Instance().GetFromObjectPool("Env", "Env" + std::to_string(static_cast<int>(envType)));
+    const std::string name = "Env" + std::to_string(static_cast<int>(envType));
+    curEnv = InstantiateMgr::Instance().GetFromObjectPool("Env", name);
     objectTF = nullptr;
     if (!curEnv) return;
+    // This strip and the spares made with it get room for their scenery now, not at a later draw.
+    RoomForScenery(curEnv);
+    if (const auto* spares = InstantiateMgr::Instance().Spares("Env", name))
+        for (Node* spare : *spares) RoomForScenery(spare);
     curEnv->SetParent(go);
     curEnv->SetLocalPosition(engine::Vec3::Zero());
     curEnv->SetActive(true);
     objectTF = curEnv->Find("Object");
     if (!objectTF) objectTF = curEnv;
+}
+
+void EnvProxy::RoomForScenery(Node* strip) const {
+    Node* parent = strip->Find("Object");
+    if (!parent) parent = strip;
+    const int most = std::max({buildNum, grassNum, shipNum});
+    parent->ReserveChildren(static_cast<std::size_t>(parent->ChildCount() + most));
 }
 
 void EnvProxy::FreshBuild() {

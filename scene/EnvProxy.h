@@ -56,6 +56,7 @@ public:
     void ClearData();
     void Update(float mul);
     void FreshEnv();
+    void RoomForScenery(engine::Node* strip) const;
     void FreshBuild();
     void ResetObject();
 

@@ -36,6 +36,8 @@ MoveObejct::MoveObejct(Node* node, WorldView* view) : BaseProxy(node, view) {
     anim = go->GetComponentInChildren<engine::Animator>(true);
     sign = go->Find("Sign");
     item = go->Find("Item");
+    Node* signParent = sign ? sign : go;
+    signParent->ReserveChildren(static_cast<std::size_t>(signParent->ChildCount()) + 1);  // the sign effect
 }
 
 Node* MoveObejct::FacingNode() const { return anim ? anim->GetNode() : item; }

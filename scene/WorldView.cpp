@@ -39,13 +39,6 @@ Node* FindOrStandIn(Node* root, const char* path) {
     return parent->CreateChild(std::string(rest));
 }
 
-Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
-    const Vec3 d = to - from;
-    const float length = d.Length();
-    if (length <= maxStep || length == 0) return to;
-    return from + d / length * maxStep;
-}
-
 }  // namespace
 
 WorldView::WorldView(Node* node) : itemGO(node), Trans(node) {
@@ -173,7 +166,7 @@ void WorldView::StepColourCycle(float dt) {
 // The target is one unit ahead, so a long frame never moves a piece by more than that.
 void WorldView::Scroll(Node* node, float dt, float boost) const {
     const Vec3 p = node->Position();
-    node->SetPosition(MoveTowards(p, p - moveOffset, moveSpeed * dt * boost));
+    node->SetPosition(Vec3::MoveTowards(p, p - moveOffset, moveSpeed * dt * boost));
 }
 
 void WorldView::TimedSpawn(float dt, float boost) {
@@ -255,6 +248,9 @@ Node* WorldView::GetObject(int ramLv, int stepLv, Dir dir) {
                                   : (builtName = std::to_string(stepLv));
     Node* instance = InstantiateMgr::Instance().GetFromObjectPool(group, name);
     if (!instance) return nullptr;
+    // Spares made by this request get their objects now, with their nodes, rather than at a later draw.
+    if (const auto* spares = InstantiateMgr::Instance().Spares(group, name))
+        for (Node* spare : *spares) ProxyFor(spare);
     BaseProxy* object = ProxyFor(instance);
     if (!object) {
         engine::Log::Error("Object {0}/{1} has no ObjectInfoProxy: it is not spawned", group, name);

@@ -44,7 +44,6 @@ public:
     void CloseEarly();
     bool IsShowing() const { return showing_; }
     engine::AdFormat ShowingFormat() const { return showingFormat_; }
-    float SecondsLeft() const { return secondsLeft_; }
 
     // Changes apply from the next load or show.
     LocalNetworkSettings& Settings() { return settings_; }

@@ -190,9 +190,7 @@ bool Autoplayer::CanTap(std::string_view path) const {
 
 bool Autoplayer::Tap(std::string_view path) {
     if (!CanTap(path)) return false;
-    const engine::Vec2 centre = UiQuery::ScreenRect(*UiQuery::Find(path))->Center();
-    engine::PointerInput::Push({engine::PointerPhase::Press, centre});
-    engine::PointerInput::Push({engine::PointerPhase::Release, centre});
+    engine::PointerInput::Tap(UiQuery::ScreenRect(*UiQuery::Find(path))->Center());
     ++taps_;
     return true;
 }

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/FieldRead.h"
 #include "engine/core/ColorText.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -36,10 +38,10 @@ void ParticleSystem::ReadFields(const nlohmann::json& f) {
     playOnShow_ = f.value("playOnShow", playOnShow_);
     burst_ = std::max(0, f.value("burst", burst_));
     rate_ = std::max(0.0f, f.value("rate", rate_));
-    fields::ReadRange(f, "lifetime", lifetime_);
-    fields::ReadRange(f, "speed", speed_);
-    fields::ReadRange(f, "startSize", startSize_);
-    fields::ReadRange(f, "sizeOverLife", sizeOverLife_);
+    ReadRange(f, "lifetime", lifetime_, "ParticleSystem");
+    ReadRange(f, "speed", speed_, "ParticleSystem");
+    ReadRange(f, "startSize", startSize_, "ParticleSystem");
+    ReadRange(f, "sizeOverLife", sizeOverLife_, "ParticleSystem");
     if (const auto it = f.find("startColor"); it != f.end()) {
         if (it->is_string()) {
             startColor_[0] = startColor_[1] = ReadColor(f, "startColor", Color::White(), "ParticleSystem");
@@ -58,7 +60,7 @@ void ParticleSystem::ReadFields(const nlohmann::json& f) {
         const std::string type = it->value("type", std::string("sphere"));
         if (!ReadShape(type, shape_)) Log::Warning("ParticleSystem: unknown shape \"{0}\"; using sphere", type);
         radius_ = it->value("radius", radius_);
-        if (const auto s = it->find("scale"); s != it->end()) shapeScale_ = fields::ReadVec3(*s);
+        shapeScale_ = ReadVec3(*it, "scale", shapeScale_, "ParticleSystem");
         angle_ = it->value("angle", angle_);
     }
     sprite_ = f.value("sprite", sprite_);

@@ -8,8 +8,8 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/BoneChain.h"
-#include "engine/anim/FieldRead.h"
 #include "engine/core/ColorText.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/look/MeshRenderer.h"
@@ -43,7 +43,7 @@ Vec3 Perpendicular(Vec3 v) {
 
 void TubeSkin::ReadFields(const nlohmann::json& f) {
     chainPath_ = f.value("chain", chainPath_);
-    fields::ReadRange(f, "radius", radius_);
+    ReadRange(f, "radius", radius_, "TubeSkin");
     sides_ = std::clamp(f.value("sides", sides_), 3, 32);
     suckers_ = f.value("suckers", suckers_);
     suckerColor_ = ReadColor(f, "suckerColor", suckerColor_, "TubeSkin");

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/math/Math.h"
 #include "engine/look/Mesh.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -23,14 +23,6 @@ class MeshRenderer;
 // The suckers sit in pairs on the inner side of the bend (the side toward a grabbed object).
 class TubeSkin : public ComponentOf<TubeSkin> {
 public:
-    const std::string& ChainPath() const { return chainPath_; }
-    float BaseRadius() const { return radius_[0]; }
-    float TipRadius() const { return radius_[1]; }
-    int Sides() const { return sides_; }
-    bool Suckers() const { return suckers_; }
-    Color SuckerColor() const { return suckerColor_; }
-    // The chain found at creation; nullptr when the path leads nowhere (logged once).
-    BoneChain* Chain() const { return chain_; }
     // The generated tube, in the skin node's space; empty until the first Advance.
     const Mesh& TubeMesh() const { return mesh_; }
 

@@ -181,8 +181,6 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     return raw;
 }
 
-void Node::RemoveComponent(Component* component) { Scene::Destroy(component); }
-
 std::unique_ptr<Node> Node::Clone() const {
     auto copy = std::make_unique<Node>(name_);
     copy->tag_ = tag_;

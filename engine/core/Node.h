@@ -35,6 +35,8 @@ public:
     Node* Parent() const { return parent_; }
     Scene* GetScene() const { return scene_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
+    // Room for `count` children, so that parenting them later allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     Node* Child(int index) const;                 // nullptr when out of range
     Node* Find(std::string_view path) const;      // "a/b/c" below this node; nullptr when absent
     Node* CreateChild(std::string name);
@@ -52,7 +54,6 @@ public:
     bool ActiveSelf() const { return active_; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
-    bool PendingDestroy() const { return pendingDestroy_; }
 
     // --- transform (local values are stored; world values are derived and cached)
     Vec3 LocalPosition() const { return localPosition_; }
@@ -100,7 +101,6 @@ public:
         for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeHidden);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
-    void RemoveComponent(Component* component);  // deferred, like Destroy
 
     // Deep copy: name, flags, transform, components (Clone) and children. The copy is detached and
     // none of its components has been created yet.

@@ -1,4 +1,5 @@
-// The one engine-wide random generator. Tests and the autoplayer fix the seed.
+// The one engine-wide random generator (a Mersenne twister with a fixed default seed), so a run can be
+// replayed: tests and the autoplayer fix the seed.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/look/BlobShadow.h"
 
-#include "engine/look/FieldText.h"
+#include "engine/core/FieldRead.h"
 
 namespace engine {
 

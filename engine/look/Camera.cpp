@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/ColorText.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/ColorText.h"
-#include "engine/look/FieldText.h"
 #include "engine/look/Projection.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "engine/look/DirectionalLight.h"
 
-#include "engine/core/Node.h"
 #include "engine/core/ColorText.h"
-#include "engine/look/FieldText.h"
+#include "engine/core/FieldRead.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 

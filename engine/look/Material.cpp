@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
 #include "engine/core/ColorText.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

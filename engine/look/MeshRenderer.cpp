@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/core/ColorText.h"
-#include "engine/look/FieldText.h"
+#include "engine/core/FieldRead.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

@@ -44,6 +44,13 @@ struct Vec3 {
     static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+    // From `from` toward `to` by at most maxStep, landing exactly on `to` rather than overshooting.
+    static Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
+        const Vec3 d = to - from;
+        const float length = d.Length();
+        if (length <= maxStep || length == 0) return to;
+        return from + d / length * maxStep;
+    }
 };
 
 struct Vec4 {

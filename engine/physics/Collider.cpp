@@ -4,18 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
-
-Vec3 ReadVec3(const nlohmann::json& fields, const char* key, Vec3 fallback) {
-    const auto it = fields.find(key);
-    if (it == fields.end()) return fallback;
-    return {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
-}
 
 // The world box around a node-local box: the centre moves with the matrix, the half extents spread
 // over the axes by the absolute values of its columns.
@@ -39,8 +34,8 @@ Bounds BoxCollider::WorldBounds() const {
 }
 
 void BoxCollider::ReadFields(const nlohmann::json& fields) {
-    center_ = ReadVec3(fields, "center", center_);
-    size_ = ReadVec3(fields, "size", size_);
+    center_ = ReadVec3(fields, "center", center_, "BoxCollider");
+    size_ = ReadVec3(fields, "size", size_, "BoxCollider");
     SetIsTrigger(fields.value("isTrigger", IsTrigger()));
 }
 

@@ -21,9 +21,6 @@ public:
 
     static PhysicsWorld& Instance();
 
-    Vec3 Gravity() const { return gravity_; }
-    void SetGravity(Vec3 g) { gravity_ = g; }
-
     // Step 2 of the frame: adds `deltaTime` (game time) and runs the whole fixed steps it makes up.
     // Returns the number of steps run.
     int Simulate(Scene& scene, float deltaTime);

@@ -12,7 +12,7 @@ class FrameDriver {
 public:
     explicit FrameDriver(Scene& scene) : scene_(scene) {}
 
-    // One frame of `unscaledSeconds` of wall time, in this order:
+    // One frame of `unscaledSeconds` of wall time: first the clock (Time::BeginFrame), then in this order:
     //   1. input: queued pointer events, hit-tested against the UI layers (PointerInput);
     //   2. physics: fixed steps of 0.02 s of game time out of the accumulated time; bodies move,
     //      then triggers report enter/stay/exit (PhysicsWorld);
@@ -29,7 +29,6 @@ public:
 
     // The renderer of step 7 (nullptr: none, as headless); the caller keeps it alive while set.
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
-    Renderer* GetRenderer() const { return renderer_; }
 
 private:
     Scene& scene_;

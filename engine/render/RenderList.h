@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math/Math.h"
 #include "engine/look/Material.h"
 #include "engine/look/Mesh.h"
+#include "engine/math/Math.h"
 #include "engine/render/UiBatch.h"
 
 namespace engine {

@@ -23,7 +23,6 @@ public:
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
-    State Status() const { return state_; }
     bool Held() const { return state_ == State::Held; }
     const std::string& Problem() const { return problem_; }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -355,7 +356,9 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
     if (auto* text = std::get_if<std::string>(&slot)) {
         text->assign(value);
     } else {
-        slot.emplace<std::string>(value);
+        // Room for any number's text up front (a double takes at most 24 characters), so that a
+        // balance gaining digits never reallocates it.
+        slot.emplace<std::string>(value).reserve(std::max<std::size_t>(value.size(), 32));
     }
 }
 

@@ -1,4 +1,5 @@
-// Decoding UTF-8 one code point at a time; a malformed byte becomes U+FFFD and decoding goes on.
+// Decoding UTF-8 one code point at a time, for measuring and drawing text.
+// A malformed byte becomes U+FFFD and decoding goes on.
 #pragma once
 
 #include <string_view>

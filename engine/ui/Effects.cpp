@@ -1,16 +1,17 @@
 // The small look components: Shadow and CanvasGroup.
 #include <algorithm>
 
+#include "engine/core/ColorText.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Shadow.h"
-#include "engine/ui/UiFields.h"
 
 namespace engine {
 
 void Shadow::ReadFields(const nlohmann::json& fields) {
-    uifields::ReadColor(fields, "effectColor", effectColor_);
-    uifields::ReadVec2(fields, "effectDistance", effectDistance_);
+    effectColor_ = ReadColor(fields, "effectColor", effectColor_, "Shadow");
+    effectDistance_ = ReadVec2(fields, "effectDistance", effectDistance_, "Shadow");
 }
 
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }

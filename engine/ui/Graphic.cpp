@@ -1,8 +1,9 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/ColorText.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFields.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ Rect Graphic::GetRect() const {
 }
 
 void Graphic::ReadGraphicFields(const nlohmann::json& fields) {
-    uifields::ReadColor(fields, "color", color_);
+    color_ = ReadColor(fields, "color", color_, "Graphic");
     raycastTarget_ = fields.value("raycastTarget", raycastTarget_);
 }
 

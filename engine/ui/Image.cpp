@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/ColorText.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/UiFields.h"
 
 namespace engine {
 
@@ -40,10 +41,10 @@ void Image::ReadFields(const nlohmann::json& fields) {
         sprite_ = nullptr;
         spriteResolved_ = spriteName_.empty();
     }
-    uifields::ReadChoice(fields, "shape", kShapes, shape_);
+    ReadChoice(fields, "shape", kShapes, shape_, "Image");
     radius_ = fields.value("radius", radius_);
-    uifields::ReadChoice(fields, "imageType", kTypes, type_);  // "type" names the component
-    uifields::ReadChoice(fields, "fillMethod", kFillMethods, fillMethod_);
+    ReadChoice(fields, "imageType", kTypes, type_, "Image");  // "type" names the component
+    ReadChoice(fields, "fillMethod", kFillMethods, fillMethod_, "Image");
     fillOrigin_ = fields.value("fillOrigin", fillOrigin_);
     SetFillAmount(fields.value("fillAmount", fillAmount_));
 }

@@ -59,6 +59,11 @@ void PointerInput::Push(PointerEvent event) {
     s.queue[static_cast<size_t>(s.count++)] = event;
 }
 
+void PointerInput::Tap(Vec2 pixels) {
+    Push({PointerPhase::Press, pixels});
+    Push({PointerPhase::Release, pixels});
+}
+
 void PointerInput::ProcessQueue() {
     State& s = The();
     // A click may queue nothing, but be safe: deliver what was there when the step began.

@@ -26,6 +26,8 @@ public:
     static constexpr int kCapacity = 32;
 
     static void Push(PointerEvent event);
+    // A press and a release at one point: the tap of a scripted player, a tool or a test.
+    static void Tap(Vec2 pixels);
     // Step 1 of the frame: delivers the queued events in order and empties the queue.
     static void ProcessQueue();
 

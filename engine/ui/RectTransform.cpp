@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
-#include "engine/ui/UiFields.h"
 
 namespace engine {
 
@@ -24,11 +24,11 @@ void RectTransform::Resolve(const Rect& parentRect) {
 }
 
 void RectTransform::ReadFields(const nlohmann::json& fields) {
-    uifields::ReadVec2(fields, "anchorMin", anchorMin_);
-    uifields::ReadVec2(fields, "anchorMax", anchorMax_);
-    uifields::ReadVec2(fields, "pivot", pivot_);
-    uifields::ReadVec2(fields, "anchoredPosition", anchoredPosition_);
-    uifields::ReadVec2(fields, "sizeDelta", sizeDelta_);
+    anchorMin_ = ReadVec2(fields, "anchorMin", anchorMin_, "RectTransform");
+    anchorMax_ = ReadVec2(fields, "anchorMax", anchorMax_, "RectTransform");
+    pivot_ = ReadVec2(fields, "pivot", pivot_, "RectTransform");
+    anchoredPosition_ = ReadVec2(fields, "anchoredPosition", anchoredPosition_, "RectTransform");
+    sizeDelta_ = ReadVec2(fields, "sizeDelta", sizeDelta_, "RectTransform");
     size_ = sizeDelta_;
     dirty_ = true;
 }

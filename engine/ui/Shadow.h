@@ -1,4 +1,5 @@
 // Shadow: draws its node's Image or Text once more, offset and in its own colour, behind it.
+// The UI batch reads it; it has no behaviour of its own.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
-#include "engine/ui/UiFields.h"
+#include "engine/core/ColorText.h"
+#include "engine/core/FieldRead.h"
 
 namespace engine {
 
@@ -14,14 +15,10 @@ void Text::ReadFields(const nlohmann::json& fields) {
     ReadGraphicFields(fields);
     text_ = fields.value("text", text_);
     fontSize_ = fields.value("fontSize", fontSize_);
-    uifields::ReadChoice(fields, "alignment", kAlignments, alignment_);
+    ReadChoice(fields, "alignment", kAlignments, alignment_, "Text");
     bold_ = fields.value("bold", bold_);
     richText_ = fields.value("richText", richText_);
-    if (fields.contains("outline")) {
-        Color colour = Color::Clear();
-        uifields::ReadColor(fields, "outline", colour);
-        if (colour.a > 0) outline_ = colour;
-    }
+    if (const Color colour = ReadColor(fields, "outline", Color::Clear(), "Text"); colour.a > 0) outline_ = colour;
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ engine::Scene& ActiveScene() {
 
 void InstantiateMgr::Init() {
     ObjectPoolDic.clear();
+    copiesMade_ = 0;
     poolTF = ActiveScene().CreateNode("ObjectPool");
 }
 
@@ -47,6 +48,13 @@ engine::Node* InstantiateMgr::GetFromObjectPool(const std::string& group, const 
     return node;
 }
 
+const std::vector<engine::Node*>* InstantiateMgr::Spares(const std::string& group, const std::string& name) const {
+    static std::string key;  // reused: asked on every spawn
+    key.assign(group).append("_").append(name);
+    const auto it = ObjectPoolDic.find(key);
+    return it == ObjectPoolDic.end() ? nullptr : &it->second;
+}
+
 void InstantiateMgr::RecoveryObject(engine::Node* node) {
     if (!node) return;
     const auto it = ObjectPoolDic.find(node->Name());
@@ -63,6 +71,10 @@ void InstantiateMgr::FillObjectPool(const std::string& group, const std::string&
     if (!prototype) return;
     const std::string key = Key(group, name);
     std::vector<engine::Node*>& list = ObjectPoolDic[key];
+    // Room for every copy ever made, so that taking them all back later allocates nothing.
+    list.reserve(list.capacity() + static_cast<std::size_t>(Num));
+    copiesMade_ += static_cast<std::size_t>(Num);
+    if (poolTF) poolTF->ReserveChildren(copiesMade_);
     for (int i = 0; i < Num; ++i) {
         std::unique_ptr<engine::Node> copy = prototype->Clone();
         copy->SetName(key);
@@ -77,6 +89,7 @@ void InstantiateMgr::TrimObjectPool(std::size_t keep) {
         while (list.size() > keep) {
             engine::Scene::Destroy(list.back());
             list.pop_back();
+            --copiesMade_;
         }
     }
 }

@@ -36,10 +36,13 @@ public:
     // Takes a pooled copy back; a node whose name is no pool key, or that is already back, is left as is.
     void RecoveryObject(engine::Node* node);
     void FillObjectPool(const std::string& group, const std::string& name);
+    // The spare copies of a template, oldest first; nullptr when it has never been pooled.
+    const std::vector<engine::Node*>* Spares(const std::string& group, const std::string& name) const;
     // Destroys the pooled copies of every key beyond the first `keep`, the newest first: a change of
     // world lets go of what a past peak of demand left behind.
     void TrimObjectPool(std::size_t keep);
 
 private:
+    std::size_t copiesMade_ = 0;  // pooled copies alive: the pool node has room for all of them
     static std::string Key(const std::string& group, const std::string& name) { return group + "_" + name; }
 };

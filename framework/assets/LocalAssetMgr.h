@@ -26,7 +26,7 @@ public:
     using RefDataCallback = std::function<void(const engine::TextAsset*)>;
     using SceneLoader = std::function<void(const std::string& sceneName)>;
 
-    std::string EditorFilePath;  // development file helpers only; the game never reads it
+    std::string EditorFilePath;  // for development file tools only; the game never reads it
 
     void Init() {}
     void Clear() {}

@@ -1,4 +1,4 @@
-// ToolMgr: the delays, random and interpolation helpers and the scale animations (the text forms
+// ToolMgr: the delays, random numbers, interpolation and the scale animations (the text forms
 // are in ToolMgrText.cpp).
 #include "framework/tools/ToolMgr.h"
 

@@ -1,5 +1,5 @@
 // The game's toolbox: the short text of large amounts, timer clock text, colour text, small random and
-// interpolation helpers, the "pop" scale animations, and the delayed callbacks.
+// interpolation functions, the "pop" scale animations, and the delayed callbacks.
 // A plain singleton. Text here is invariant ('.' decimal separator, no group separators).
 // ToolMgr.cpp holds the delays, random, maths and animations; ToolMgrText.cpp the text forms.
 #pragma once

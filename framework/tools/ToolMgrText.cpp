@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/ColorText.h"
 #include "engine/core/Log.h"
 #include "framework/tools/NumberText.h"
 #include "framework/tools/ToolMgr.h"
@@ -118,16 +119,9 @@ std::string ToolMgr::GetTimeDesc(float seconds, bool containZero) const {
 }
 
 engine::Color ToolMgr::HexToColor(const std::string& hex) const {
-    const bool shaped = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#' &&
-                        hex.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!shaped) {
-        engine::Log::Error("Hex {0} To Color Failed!", hex);
-        return engine::Color::Clear();
-    }
-    const auto channel = [&hex](std::size_t at) {
-        return static_cast<float>(std::strtol(hex.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
-    };
-    return {channel(1), channel(3), channel(5), hex.size() == 9 ? channel(7) : 1.0f};
+    if (const std::optional<engine::Color> color = engine::ParseColor(hex)) return *color;
+    engine::Log::Error("Hex {0} To Color Failed!", hex);
+    return engine::Color::Clear();
 }
 
 std::string ToolMgr::ColorToHex(const engine::Color& color) const {

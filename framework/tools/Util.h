@@ -1,4 +1,4 @@
-// Util: static helpers the windows use to parse text, fill labels and find their controls.
+// Util: static functions the windows use to parse text, fill labels and find their controls.
 // Every setter does nothing when the label is absent. Text is invariant ('.' decimal separator).
 // Main thread; no state.
 #pragma once

@@ -1,9 +1,6 @@
 // The built-in player, the run's recorder and the balance summary: the player gets through the first
 // lessons by tapping the real UI, a seed replays the same game, and the summary counts the targets.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "app/autoplay/Autoplayer.h"
 #include "app/balance/Balance.h"
 #include "model/UpgradeMgr.h"
+#include "tests/app/GameProcess.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -57,23 +55,10 @@ struct Output {
     std::string out, err;
 };
 
-Output RunGame(const fs::path& folder, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), GAME_EXECUTABLE);
-    std::vector<char*> argv;
-    for (auto& word : arguments) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const fs::path out = folder / "out.txt", err = folder / "err.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return {ReadBytes(out), ReadBytes(err)};
+Output RunGame(const fs::path& folder, const std::vector<std::string>& arguments) {
+    pid_t child = StartGame(folder, "run", arguments);
+    EXPECT_EQ(WaitExit(child), 0);
+    return {ReadBytes(folder / "run.out"), ReadBytes(folder / "run.err")};
 }
 
 int ProgressLines(const std::string& err) {

@@ -1,9 +1,7 @@
 // The game program as a player's machine runs it: a separate process on a save folder, stopped by a
 // signal, and a second copy started on the same save while the first plays.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,39 +11,12 @@
 
 #include "engine/store/FrameJournal.h"
 #include "engine/store/SqliteStore.h"
+#include "tests/app/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Starts the game with `arguments`; its stdout and stderr go to files in `folder`.
-pid_t StartGame(const fs::path& folder, const std::string& name, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), GAME_EXECUTABLE);
-    std::vector<char*> argv;
-    for (auto& word : arguments) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const std::string out = (folder / (name + ".out")).string();
-    const std::string err = (folder / (name + ".err")).string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return child;
-}
-
-// The exit status; 1000 + the signal for a game killed by one.
-int WaitExit(pid_t& child) {
-    int status = 0;
-    const bool waited = ::waitpid(child, &status, 0) == child;
-    child = -1;
-    if (!waited) return -1;
-    if (WIFSIGNALED(status)) return 1000 + WTERMSIG(status);
-    return WEXITSTATUS(status);
-}
 
 // A game a failed assertion leaves running is killed, not left to play for a day.
 struct Reaper {

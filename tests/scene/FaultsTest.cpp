@@ -123,8 +123,7 @@ TEST_F(SceneTest, AnAircraftThatFleesWhileAimedAtReleasesItsTentacles) {
 }
 
 TEST_F(SceneTest, AnObjectWithoutGrabMarkersShowsNoneAndStillGetsGrabPoints) {
-    scenedata::Write(data_.Path(), "Prefab/Target/Level_1/9.json",
-                     scenedata::ObjectJson(2, 1, false, false, false, -1));
+    data_.Write("Prefab/Target/Level_1/9.json", scenedata::ObjectJson(2, 1, false, false, false, -1));
     // -1 markers: not even the Center one
     BaseProxy* bare = Spawn(1, 9);
     ASSERT_NE(bare, nullptr);

@@ -1,4 +1,4 @@
-// The spline helpers and the flight-path service.
+// The spline maths and the flight-path service.
 #include <array>
 
 #include "engine/core/Node.h"

@@ -1,5 +1,5 @@
-// Counts calls of the global operator new made by this test program, so a test can assert that a
-// steady-state frame allocates nothing. The replacement operators live in AllocationCount.cpp.
+// Counts calls of the global operator new made by this program, so a test or a benchmark can tell
+// whether a steady-state frame allocates. The replacement operators live in AllocationCount.cpp.
 #pragma once
 
 #include <cstddef>

@@ -37,9 +37,7 @@ bool GameHarness::Tap(std::string_view path) {
         engine::Log::Warning("Tap: {0} {1}", path, node ? "is not shown" : "not found");
         return false;
     }
-    const engine::Vec2 centre = rect->Center();
-    engine::PointerInput::Push({engine::PointerPhase::Press, centre});
-    engine::PointerInput::Push({engine::PointerPhase::Release, centre});
+    engine::PointerInput::Tap(rect->Center());
     Step();
     return true;
 }

@@ -6,16 +6,11 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-namespace scenedata {
+#include "tests/support/TempDir.h"
 
-inline void Write(const std::filesystem::path& root, const std::string& relative, const std::string& text) {
-    const std::filesystem::path file = root / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+namespace scenedata {
 
 // kind: 0 Static, 1 Plane, 2 Move, 3 Traffic. markers: grab markers besides the "Center" one
 // (-1: no marker at all).
@@ -87,9 +82,9 @@ inline void WriteFixture(const std::filesystem::path& root, const std::filesyste
                                    root / "refdata" / (std::string(table) + ".txt"),
                                    std::filesystem::copy_options::overwrite_existing);
     for (const char* world : {"City", "Grass", "Ice", "Sea"})
-        Write(root, std::string("Prefab/World/") + world + ".json", WorldJson(world));
-    Write(root, "Prefab/Hole/Hole.json", HoleJson());
-    Write(root, "Prefab/Tentacle/Tentacle.json", TentacleJson());
+        WriteTextFile(root, std::string("Prefab/World/") + world + ".json", WorldJson(world));
+    WriteTextFile(root, "Prefab/Hole/Hole.json", HoleJson());
+    WriteTextFile(root, "Prefab/Tentacle/Tentacle.json", TentacleJson());
     const int variants[] = {0, 8, 6, 6, 5, 4};
     for (int level = 1; level <= 5; ++level)
         for (int v = 1; v <= variants[level]; ++v) {
@@ -108,19 +103,19 @@ inline void WriteFixture(const std::filesystem::path& root, const std::filesyste
                 const int kind = v == 2 ? 1 : v == 3 ? 0 : 2;
                 json = ObjectJson(kind, level, v == 1, false, false);
             }
-            Write(root, "Prefab/Target/Level_" + std::to_string(level) + "/" + std::to_string(v) + ".json", json);
+            WriteTextFile(root, "Prefab/Target/Level_" + std::to_string(level) + "/" + std::to_string(v) + ".json", json);
         }
     for (int i = 1; i <= 4; ++i)
-        Write(root, "Prefab/Env/Env" + std::to_string(i) + ".json", R"({"children": [{"name": "Object"}]})");
-    for (int i = 1; i <= 3; ++i) Write(root, "Prefab/Build/Build_" + std::to_string(i) + ".json", "{}");
+        WriteTextFile(root, "Prefab/Env/Env" + std::to_string(i) + ".json", R"({"children": [{"name": "Object"}]})");
+    for (int i = 1; i <= 3; ++i) WriteTextFile(root, "Prefab/Build/Build_" + std::to_string(i) + ".json", "{}");
     for (int i = 1; i <= 13; ++i) {
-        Write(root, "Prefab/Grass/grass" + std::to_string(i) + ".json", "{}");
-        Write(root, "Prefab/Ice/ice" + std::to_string(i) + ".json", "{}");
+        WriteTextFile(root, "Prefab/Grass/grass" + std::to_string(i) + ".json", "{}");
+        WriteTextFile(root, "Prefab/Ice/ice" + std::to_string(i) + ".json", "{}");
     }
-    for (int i = 1; i <= 4; ++i) Write(root, "Prefab/Sea/ship" + std::to_string(i) + ".json", "{}");
+    for (int i = 1; i <= 4; ++i) WriteTextFile(root, "Prefab/Sea/ship" + std::to_string(i) + ".json", "{}");
     for (const char* fx : {"HurtFX", "SignFX", "BrokenFX", "UnlockFX"})
-        Write(root, std::string("Prefab/Particle/") + fx + ".json", "{}");
-    Write(root, "Prefab/Particle/coinCount.json",
+        WriteTextFile(root, std::string("Prefab/Particle/") + fx + ".json", "{}");
+    WriteTextFile(root, "Prefab/Particle/coinCount.json",
           R"({"components": [{"type": "Animator"}],
               "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
 }

@@ -1,5 +1,5 @@
 // A fresh folder under the system temp dir for one test (a save, a data root), removed with everything in
-// it afterwards; and the byte helpers the file tests use.
+// it afterwards; and the byte readers and writers the file tests use.
 #pragma once
 
 #include <cstdlib>
@@ -7,6 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+// Writes `text` to root/relative, making its folders.
+inline void WriteTextFile(const std::filesystem::path& root, const std::string& relative, const std::string& text) {
+    const std::filesystem::path file = root / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
 
 class TempDir {
 public:
@@ -25,11 +32,7 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     // Writes `text` to the file at `relative`, making its folders.
-    void Write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) const { WriteTextFile(path_, relative, text); }
 
 private:
     std::filesystem::path path_;

@@ -27,7 +27,7 @@ ACCENT = {"Add": "#FF7A59", "Merge": "#9B5DE5", "Income": "#F5B82E", "Expand": "
 LABEL = {"Add": "ADD", "Merge": "MERGE", "Income": "INCOME", "Expand": "EXPAND"}
 
 
-# --- node helpers ---------------------------------------------------------------------------------
+# --- node builders --------------------------------------------------------------------------------
 
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
     return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),

@@ -50,8 +50,7 @@ public:
             engine::Log::Error("windowshots: cannot tap {0}", path);
             return;
         }
-        engine::PointerInput::Push({engine::PointerPhase::Press, rect->Center()});
-        engine::PointerInput::Push({engine::PointerPhase::Release, rect->Center()});
+        engine::PointerInput::Tap(rect->Center());
         Wait(engine::kFixedStep);
     }
     void Shot(const std::string& name) {

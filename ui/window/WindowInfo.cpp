@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldRead.h"
 
 namespace {
 
@@ -13,28 +13,12 @@ constexpr const char* kAnimTypes[] = {"None", "Position", "Scale", "Alpha", "Sca
 template <class E, std::size_t N>
 void ReadEnum(const nlohmann::json& fields, const char* key, const char* const (&names)[N], E& value) {
     const auto it = fields.find(key);
-    if (it == fields.end()) return;
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < static_cast<int>(N)) {
-        value = static_cast<E>(it->get<int>());
+    const int number = it != fields.end() && it->is_number_integer() ? it->get<int>() : -1;
+    if (number >= 0 && number < static_cast<int>(N)) {
+        value = static_cast<E>(number);
         return;
     }
-    if (it->is_string())
-        for (std::size_t i = 0; i < N; ++i)
-            if (it->get<std::string>() == names[i]) {
-                value = static_cast<E>(i);
-                return;
-            }
-    engine::Log::Error("WindowInfo: \"{0}\" has an unknown value {1}; default kept", key, it->dump());
-}
-
-void ReadVec3(const nlohmann::json& fields, const char* key, engine::Vec3& value) {
-    const auto it = fields.find(key);
-    if (it == fields.end()) return;
-    if (!it->is_array() || it->size() != 3) {
-        engine::Log::Error("WindowInfo: \"{0}\" must be an array of 3 numbers; default kept", key);
-        return;
-    }
-    value = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    engine::ReadChoice(fields, key, names, value, "WindowInfo");
 }
 
 }  // namespace
@@ -46,7 +30,7 @@ void WindowInfo::ReadFields(const nlohmann::json& fields) {
     animTime = fields.value("animTime", animTime);
     closeOnEmpty = fields.value("closeOnEmpty", closeOnEmpty);
     mask = fields.value("mask", mask);
-    ReadVec3(fields, "defaultPos", defaultPos);
-    ReadVec3(fields, "openPos", openPos);
+    defaultPos = engine::ReadVec3(fields, "defaultPos", defaultPos, "WindowInfo");
+    openPos = engine::ReadVec3(fields, "openPos", openPos, "WindowInfo");
     group = fields.value("group", group);
 }

@@ -1,4 +1,4 @@
-// Small helpers every window uses to find its controls by child path and to switch them: a missing
+// Small functions every window uses to find its controls by child path and to switch them: a missing
 // child is one log line naming the window and the path, and the caller gets none and carries on.
 #pragma once
 

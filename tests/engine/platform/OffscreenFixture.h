@@ -1,5 +1,5 @@
 // A small offscreen scene for the renderer's tests: a 375 x 667 target on Mesa's software
-// rasteriser, helpers to add a camera, meshes and UI nodes, and the frame's pixels read back.
+// rasteriser, calls to add a camera, meshes and UI nodes, and the frame's pixels read back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/FrameDriver.h"
-#include "engine/platform/Offscreen.h"
 #include "engine/look/Camera.h"
 #include "engine/look/MeshRenderer.h"
+#include "engine/platform/FrameDriver.h"
+#include "engine/platform/Offscreen.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

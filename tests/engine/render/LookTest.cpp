@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/ColorText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/look/BlobShadow.h"
 #include "engine/look/Camera.h"
-#include "engine/core/ColorText.h"
 #include "engine/look/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/TempDir.h"

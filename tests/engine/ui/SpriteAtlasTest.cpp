@@ -67,7 +67,7 @@ TEST_F(SpriteAtlasTest, ImageAndTextFieldsReadFromTemplatesWithDefaultsForBadVal
     EXPECT_EQ(bad.Shape(), ImageShape::Rect);
     EXPECT_EQ(bad.GetSprite(), nullptr);
     EXPECT_EQ(bad.GetSprite(), nullptr);
-    EXPECT_TRUE(log.Contains("\"color\" must be a colour"));
+    EXPECT_TRUE(log.Contains("\"color\" is not a colour"));
     EXPECT_TRUE(log.Contains("unknown value \"hexagon\""));
     EXPECT_EQ(log.Count("sprite \"UI/none\" not found"), 1) << "logged once per image";
 

@@ -119,9 +119,7 @@ protected:
 
     // A tap at canvas points (from the screen's centre, y up).
     void TapAt(engine::Vec2 points) {
-        const engine::Vec2 px{375 + points.x, 667 - points.y};
-        engine::PointerInput::Push({engine::PointerPhase::Press, px});
-        engine::PointerInput::Push({engine::PointerPhase::Release, px});
+        engine::PointerInput::Tap({375 + points.x, 667 - points.y});
         Step();
     }
 

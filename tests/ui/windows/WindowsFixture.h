@@ -1,4 +1,4 @@
-// A new game booted headless for the window tests, with helpers that read what the player sees:
+// A new game booted headless for the window tests, with queries that read what the player sees:
 // which windows are open, what a label says, whether a node is shown. Taps go through the real hit
 // test (GameHarness::Tap); gold is set straight in the model where a test needs a balance.
 #pragma once
