@@ -1,5 +1,6 @@
 #include "ads/vexa/AdCard.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Vexa {
@@ -46,6 +48,7 @@ void AdCard::Forget() {
     node_ = nullptr;
     countdown_ = reward_ = nullptr;
     hint_ = nullptr;
+    panel_ = screen_ = nullptr;
 }
 
 std::string AdCard::RewardText(std::string_view placement) {
@@ -82,6 +85,14 @@ bool AdCard::Build() {
     countdown_ = TextAt(node_, "Panel/Screen/Countdown");
     reward_ = TextAt(node_, "Panel/Reward");
     hint_ = node_->Find("Panel/Hint");
+    engine::Node* panel = node_->Find("Panel");
+    engine::Node* screen = node_->Find("Panel/Screen");
+    panel_ = panel ? panel->GetComponent<engine::RectTransform>() : nullptr;
+    screen_ = screen ? screen->GetComponent<engine::RectTransform>() : nullptr;
+    if (panel_ && screen_) {
+        panelSize_ = panel_->SizeDelta();
+        screenAt_ = screen_->AnchoredPosition();
+    }
     engine::Node* close = node_->Find("btnClose");
     engine::Button* button = close ? close->GetComponent<engine::Button>() : nullptr;
     if (button) button->AddListener([this] { if (onClose_) onClose_(); });
@@ -97,10 +108,23 @@ void AdCard::Open(engine::AdFormat format, std::string_view placement, float sec
         if (rewarded) reward_->SetText(RewardText(placement));
     }
     if (hint_) hint_->SetActive(rewarded);
+    Fit(rewarded);
     node_->SetSiblingIndex(node_->Parent()->ChildCount() - 1);  // over whatever else the layer shows
     node_->SetActive(true);
     shownSeconds_ = -1;
     SetSecondsLeft(seconds);
+}
+
+// Without the reward lines the card closes up under its screen, leaving below it the margin it has
+// beside it, so an interstitial's card has no empty half.
+void AdCard::Fit(bool withReward) {
+    if (!panel_ || !screen_) return;
+    const engine::Vec2 screenSize = screen_->SizeDelta();
+    const float margin = (panelSize_.x - screenSize.x) / 2;
+    const float below = screenAt_.y - screenSize.y / 2 + panelSize_.y / 2;  // screen bottom to card bottom
+    const float shrink = withReward ? 0 : std::max(below - margin, 0.0f);
+    panel_->SetSizeDelta({panelSize_.x, panelSize_.y - shrink});
+    screen_->SetAnchoredPosition({screenAt_.x, screenAt_.y - shrink / 2});
 }
 
 // The text changes once a second, not every frame.

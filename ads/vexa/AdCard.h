@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "ads/vexa/LocalAdNetwork.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Button;
 class Node;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -38,12 +40,16 @@ public:
 
 private:
     bool Build();
+    void Fit(bool withReward);
 
     std::function<void()> onClose_;
     engine::Node* node_ = nullptr;
     engine::Text* countdown_ = nullptr;
     engine::Text* reward_ = nullptr;
     engine::Node* hint_ = nullptr;
+    engine::RectTransform* panel_ = nullptr;   // "Panel" and its "Screen" (anchored at the centre),
+    engine::RectTransform* screen_ = nullptr;  // with their authored size and place
+    engine::Vec2 panelSize_{}, screenAt_{};
     int shownSeconds_ = -1;
     bool reportedNoLayer_ = false;
 };

@@ -14,7 +14,12 @@ namespace engine {
 namespace {
 
 constexpr float kBowStretch = 0.15f;  // at tipBend 1 a chain just long enough to reach stretches 15% to bow
-constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the chain's length
+constexpr float kSwayReach = 0.25f;  // tip sway at waving 1, as a share of the chain's visible length
+// The longest arc shown over a chord, as a multiple of it: a chain longer than that (its aim came home
+// faster than it shrinks) sinks the surplus into the hole below its root instead of coiling in loops.
+constexpr float kMostArc = 1.3f;
+constexpr float kCurlStart = 0.6f;   // share of the visible chain where the idle tip starts to curl
+constexpr float kCurlAngle = 0.7f;   // radians the idle tip curls in all at waving 1
 constexpr int kSamples = 16;         // arc length table of the curve
 constexpr float kTwoPi = 6.2831853f;
 
@@ -189,7 +194,9 @@ void BoneChain::Solve() {
     float reach = chord.Length();
     const Vec3 chordDir = reach > 1e-6f ? chord / reach : baseDir;
     reach = std::min(reach, length);
-    const float arcLength = std::max(length, reach * (1 + kBowStretch * tipBend_));
+    float arcLength = std::max(length, reach * (1 + kBowStretch * tipBend_));
+    arcLength = std::min(arcLength, std::max(kMostArc * reach, reach * (1 + kBowStretch * tipBend_)));
+    const float sunk = std::max(length - arcLength, 0.0f);  // the surplus, straight down into the hole
     // Bow toward the rest direction (up out of the hole, over toward the aim), or sideways when the
     // aim lies straight along it.
     Vec3 bow = baseDir - chordDir * Vec3::Dot(baseDir, chordDir);
@@ -206,7 +213,8 @@ void BoneChain::Solve() {
         last = p;
     }
     const float total = along[kSamples] > 0 ? along[kSamples] : 1;
-    // The sway: two waves across the chain, growing toward the tip and lagging along it.
+    const float shown = length > 0 ? total / (total + sunk) : 1;  // the share of the chain above the root
+    // The sway: two waves across the visible chain, growing toward the tip and lagging along it.
     const float omega = kTwoPi * waveSpeed_;
     const Vec3 swaySide = Vec3::Cross(chordDir, bow).Normalized();
     const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
@@ -214,25 +222,53 @@ void BoneChain::Solve() {
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
         const Bone& b = bones_[i];
-        const float want = b.share * total;
+        const float want = b.share * (total + sunk) - sunk;
+        if (want <= 0) {
+            bones_[i].position = root + baseDir * want;
+            continue;
+        }
         while (k + 1 < kSamples && along[k + 1] < want) ++k;
         const float span = along[k + 1] - along[k];
         const float t = (static_cast<float>(k) + (span > 0 ? (want - along[k]) / span : 0)) / kSamples;
         Vec3 p = arc.At(t);
         if (waving_ != 0) {
-            const float sway = waving_ * kSwayReach * length * b.share * b.share;
+            const float visible = want / total;
+            const float sway = waving_ * kSwayReach * total * visible * visible;
             // sin(wave - lag) from the chain's sin and cos of the wave and the bone's of the lag.
             p += swaySide * (sway * (sc1.x * b.lag1.x - sc1.y * b.lag1.y)) +
                  bow * (0.5f * sway * (sc2.x * b.lag2.x - sc2.y * b.lag2.y));
         }
         bones_[i].position = p;
     }
+    if (waving_ != 0) CurlTip(1 - shown, -bow);
     for (size_t i = 0; i < n; ++i) {
         const size_t a = i + 1 < n ? i : i - 1, b = a + 1;  // the last bone follows the segment before it
         const Vec3 rest = (restWorld_[b] - restWorld_[a]).Normalized();
         Vec3 now = (bones_[b].position - bones_[a].position).Normalized();
         if (now == Vec3::Zero()) now = baseDir;
         bones_[i].rotation = FromTo(rest == Vec3::Zero() ? restDir : rest, now) * restWorldRot_[i];
+    }
+}
+
+// An idle tip curls inward, over toward the inside of its bow, each segment turning a little more
+// than the one before it; the segments keep their lengths.
+void BoneChain::CurlTip(float sunkShare, Vec3 inward) {
+    const size_t n = bones_.size();
+    const float start = sunkShare + kCurlStart * (1 - sunkShare);
+    const float full = std::min(std::fabs(waving_), 1.0f) * kCurlAngle;
+    Vec3 from = bones_[0].position;  // the unturned position of the bone before
+    for (size_t i = 1; i < n; ++i) {
+        const Vec3 unturned = bones_[i].position;
+        const Vec3 segment = unturned - from;
+        from = unturned;
+        const float s = (bones_[i].share - start) / std::max(1 - start, 1e-4f);
+        if (s <= 0) continue;
+        // Turned about the axis that takes the segment toward the inside, by the angle so far.
+        const Vec3 axis = Vec3::Cross(segment, inward).Normalized();
+        const float turned = axis == Vec3::Zero() ? 0 : full * s * s;
+        const float sn = std::sin(0.5f * turned), cs = std::cos(0.5f * turned);
+        const Quat q{axis.x * sn, axis.y * sn, axis.z * sn, cs};
+        bones_[i].position = bones_[i - 1].position + q * segment;
     }
 }
 

@@ -12,8 +12,10 @@ namespace engine {
 
 // The chain leaves its root toward its rest direction and follows a smooth arc: its tip reaches the
 // aim once the chain is as long as the distance, and stops short on the way to it before; a longer
-// chain bows out further. Template fields: "lengthMultiplier" (1), "waving" (0: sway amplitude; 1
-// swings the tip about a quarter of the chain's length sideways), "waveSpeed" (0.5 sways per second),
+// chain bows out further, up to an arc 1.3 times the distance, and sinks the rest straight down below
+// its root (into the hole, out of sight). An idle (waving) tip curls gently inward. Template fields:
+// "lengthMultiplier" (1), "waving" (0: sway amplitude; 1 swings the tip about a quarter of the
+// visible length sideways), "waveSpeed" (0.5 sways per second),
 // "tipBend" (1, 0 to 1: how much a chain that only just reaches still bows; its arc is then
 // 1 + 0.15 x tipBend times the distance, the segments stretching for it; 0 lets it go straight).
 class BoneChain : public ComponentOf<BoneChain> {
@@ -62,6 +64,7 @@ private:
     void CollectBones();
     void RestChain();
     void Solve();
+    void CurlTip(float sunkShare, Vec3 inward);
     void WriteBones();
 
     float lengthMultiplier_ = 1;

@@ -31,6 +31,9 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
 }
 
+// Thick for most of the length, thinning fast toward the tip (a linear taper reads as a horn).
+float Taper(float share) { return 0.2f * share + 0.8f * share * share * share; }
+
 Vec3 Perpendicular(Vec3 v) {
     const Vec3 side = std::fabs(v.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     return Vec3::Cross(v, side).Normalized();
@@ -158,7 +161,7 @@ void TubeSkin::Build() {
         normal = normal.Length() > 1e-5f ? normal.Normalized() : Perpendicular(tangent);
         const Vec3 n = toLocal * normal, b = toLocal * Vec3::Cross(tangent, normal);
         const float share = static_cast<float>(r) / static_cast<float>(rings_ - 1);
-        const float radius = (radius_[0] + (radius_[1] - radius_[0]) * share) * thickness;
+        const float radius = (radius_[0] + (radius_[1] - radius_[0]) * Taper(share)) * thickness;
         const Vec3 centre = local(centres_[ri]);
         Vec3* position = &mesh_.positions[ri * static_cast<size_t>(sides)];
         Vec3* normalOut = &mesh_.normals[ri * static_cast<size_t>(sides)];

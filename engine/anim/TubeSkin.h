@@ -18,7 +18,8 @@ class MeshRenderer;
 // Template fields: "chain" (path from the tentacle root to the chain's root bone, "Tentacle/Bone001";
 // looked up from each ancestor of the skin node in turn), "radius" [base, tip] ([0.3, 0.05], in the
 // skin node's units), "sides" (8, 3 to 32), "suckers" (false), "suckerColor" ("#F2C6D0"). The tube
-// is smoothed between the bones, closed at the tip, and thins away as the chain shrinks to nothing.
+// stays thick most of the way and thins near the tip; it is smoothed between the bones, closed at
+// the tip, and thins away as the chain shrinks to nothing.
 // The suckers sit in pairs on the inner side of the bend (the side toward a grabbed object).
 class TubeSkin : public ComponentOf<TubeSkin> {
 public:

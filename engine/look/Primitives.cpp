@@ -10,6 +10,8 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 constexpr int kRound = 16;  // segments around a round primitive: low-poly on purpose
+// Discs, cylinders and cones show their outline flat on the ground (the hole grows large): smoother.
+constexpr int kFlatRound = 32;
 
 std::uint32_t AddVertex(Mesh& m, Vec3 p, Vec3 n) {
     m.positions.push_back(p);
@@ -45,25 +47,25 @@ Mesh Box() {
 Vec3 Ring(float angle, float radius, float y) { return {std::cos(angle) * radius, y, std::sin(angle) * radius}; }
 
 // A flat disc of `radius` at height y facing up (or down).
-void AddCap(Mesh& m, float radius, float y, bool up) {
+void AddCap(Mesh& m, float radius, float y, bool up, int segments) {
     const Vec3 n{0, up ? 1.0f : -1.0f, 0};
     const auto centre = AddVertex(m, {0, y, 0}, n);
-    for (int i = 0; i <= kRound; ++i) AddVertex(m, Ring(kTau * i / kRound, radius, y), n);
-    for (std::uint32_t i = 0; i < kRound; ++i)
+    for (int i = 0; i <= segments; ++i) AddVertex(m, Ring(kTau * i / segments, radius, y), n);
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i)
         up ? AddTriangle(m, centre, centre + i + 2, centre + i + 1) : AddTriangle(m, centre, centre + i + 1, centre + i + 2);
 }
 
 // The side of a frustum from (r0 at y0) to (r1 at y1), smooth normals.
-void AddSide(Mesh& m, float r0, float y0, float r1, float y1) {
+void AddSide(Mesh& m, float r0, float y0, float r1, float y1, int segments) {
     const float slope = (r0 - r1) / (y1 - y0);
     const auto first = static_cast<std::uint32_t>(m.positions.size());
-    for (int i = 0; i <= kRound; ++i) {
-        const float a = kTau * i / kRound;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = kTau * i / segments;
         const Vec3 n{std::cos(a), slope, std::sin(a)};
         AddVertex(m, Ring(a, r0, y0), n);
         AddVertex(m, Ring(a, r1, y1), n);
     }
-    for (std::uint32_t i = 0; i < kRound; ++i) {
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
         const std::uint32_t a = first + 2 * i;
         AddTriangle(m, a, a + 1, a + 3);
         AddTriangle(m, a, a + 3, a + 2);
@@ -94,22 +96,22 @@ Mesh Sphere(float radius) {
 
 Mesh Cylinder() {
     Mesh m;
-    AddSide(m, 0.5f, -0.5f, 0.5f, 0.5f);
-    AddCap(m, 0.5f, 0.5f, true);
-    AddCap(m, 0.5f, -0.5f, false);
+    AddSide(m, 0.5f, -0.5f, 0.5f, 0.5f, kFlatRound);
+    AddCap(m, 0.5f, 0.5f, true, kFlatRound);
+    AddCap(m, 0.5f, -0.5f, false, kFlatRound);
     return m;
 }
 
 Mesh Cone() {
     Mesh m;
-    AddSide(m, 0.5f, -0.5f, 0.0f, 0.5f);
-    AddCap(m, 0.5f, -0.5f, false);
+    AddSide(m, 0.5f, -0.5f, 0.0f, 0.5f, kFlatRound);
+    AddCap(m, 0.5f, -0.5f, false, kFlatRound);
     return m;
 }
 
 Mesh Capsule() {
     Mesh m;
-    AddSide(m, 0.5f, -0.5f, 0.5f, 0.5f);
+    AddSide(m, 0.5f, -0.5f, 0.5f, 0.5f, kRound);  // meets the hemispheres ring for ring
     Mesh top = Sphere(0.5f);
     // Two hemispheres: the upper half of a sphere lifted by 0.5, the lower half lowered.
     const int rings = kRound / 2;
@@ -141,7 +143,7 @@ Mesh Plane() {
 
 Mesh Disc() {
     Mesh m;
-    AddCap(m, 0.5f, 0, true);
+    AddCap(m, 0.5f, 0, true, kFlatRound);
     return m;
 }
 

@@ -6,6 +6,7 @@
 #include "ads/SDKBundle.h"
 #include "ads/vexa/AdManager.h"
 #include "ads/vexa/LocalAdNetwork.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "model/ADTimeMgr.h"
 #include "tests/support/GameHarness.h"
@@ -68,6 +69,29 @@ TEST_F(AdCardTest, AnInterstitialCardNamesNoReward) {
     EXPECT_TRUE(Card()->ActiveInHierarchy());
     EXPECT_FALSE(Card()->Find("Panel/Reward")->ActiveSelf());
     EXPECT_EQ(Vexa::AdManager::Instance().InterstitialAdCount(), 1);
+}
+
+// Below the screen an interstitial's card keeps only the margin it has beside it; a rewarded one
+// makes room again for its reward lines.
+TEST_F(AdCardTest, TheCardClosesUpUnderItsScreenWhenThereIsNoReward) {
+    auto margins = [this] {
+        game.Step();  // the layout pass
+        const engine::Rect panel = Card()->Find("Panel")->GetComponent<engine::RectTransform>()->LocalRect();
+        const auto* screen = Card()->Find("Panel/Screen")->GetComponent<engine::RectTransform>();
+        const float side = (panel.width - screen->LocalRect().width) / 2;
+        const float below = screen->AnchoredPosition().y - screen->LocalRect().height / 2 + panel.height / 2;
+        return std::pair{side, below};
+    };
+    game.RunSeconds(40);
+    AdManager::ShowInterstitialAD();
+    ASSERT_TRUE(Card());
+    const auto [side, below] = margins();
+    EXPECT_NEAR(below, side, 1);
+    game.RunSeconds(6);
+    ASSERT_FALSE(Card()->ActiveInHierarchy());
+
+    AdManager::ShowRewardAD("FreeCash", [] {}, nullptr);
+    EXPECT_GT(margins().second, side + 150) << "room for the reward and the hint";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
@@ -39,12 +40,16 @@ UpgradeItem::UpgradeItem(engine::Node* node) : go(node), Trans(node) {
     const auto& tools = ToolMgr::Instance();
     lightColor = tools.HexToColor("#27D463");
     lightShadowColor = tools.HexToColor("#09B043");
-    greyColor = tools.HexToColor("#C5C5C5");
-    greyShadowColor = tools.HexToColor("#A6A6A6");
+    // Dark enough that the white price stays readable on a disabled button.
+    greyColor = tools.HexToColor("#8C8C8C");
+    greyShadowColor = tools.HexToColor("#6B6B6B");
     btnUpgrade = windowkit::Control<engine::Button>(node, "btnUpgrade", kOwner);
     imgUpgrade = windowkit::Control<engine::Image>(node, "btnUpgrade", kOwner);
     shadowUpgrade = windowkit::Control<engine::Shadow>(node, "btnUpgrade", kOwner);
     txtMoney = windowkit::Control<engine::Text>(node, "btnUpgrade/Text", kOwner);
+    imgCoin = windowkit::Control<engine::Image>(node, "btnUpgrade/coin", kOwner);
+    moneyRect = windowkit::Control<engine::RectTransform>(node, "btnUpgrade/Text", kOwner);
+    if (moneyRect) moneyBesideCoin = moneyRect->AnchoredPosition();
     btnAD = windowkit::Control<engine::Button>(node, "btnAD", kOwner);
     imgAD = windowkit::Control<engine::Image>(node, "btnAD", kOwner);
     upgradeFX = windowkit::Control<engine::ParticleSystem>(node, "btnUpgrade/FX_money", kOwner);
@@ -102,7 +107,9 @@ bool UpgradeItem::IsExpandAtMax() const {
 
 void UpgradeItem::Fresh() {
     if (!upgradeItemInfo) return;
-    if (isUnlockFinish || IsExpandAtMax()) {
+    const bool atMax = isUnlockFinish || IsExpandAtMax();
+    ShowPriceCoin(!atMax);
+    if (atMax) {
         if (txtMoney) txtMoney->SetText("MAX");
         if (upgradeType == UpgradeType::Expand) {
             FreshColor(false);
@@ -114,6 +121,12 @@ void UpgradeItem::Fresh() {
     }
     if (txtMul) txtMul->SetText("X" + std::to_string(upgradeItemInfo->Level() + 1));
     OnGoldChange();
+}
+
+// "MAX" is no price: no coin beside it, the word centred on the button.
+void UpgradeItem::ShowPriceCoin(bool show) {
+    windowkit::SetActive(windowkit::NodeOf(imgCoin), show);
+    if (moneyRect) moneyRect->SetAnchoredPosition(show ? moneyBesideCoin : engine::Vec2{0, moneyBesideCoin.y});
 }
 
 void UpgradeItem::OnGoldChange() {

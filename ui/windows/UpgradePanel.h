@@ -17,6 +17,7 @@ class Button;
 class Image;
 class Node;
 class ParticleSystem;
+class RectTransform;
 class Shadow;
 class Text;
 }  // namespace engine
@@ -36,6 +37,7 @@ public:
     engine::Image* imgUpgrade = nullptr;
     engine::Shadow* shadowUpgrade = nullptr;
     engine::Text* txtMoney = nullptr;      // "btnUpgrade/Text": price, or "MAX"
+    engine::Image* imgCoin = nullptr;      // "btnUpgrade/coin": beside a price, hidden at "MAX"
     engine::Button* btnAD = nullptr;       // "btnAD": a free level for a rewarded ad
     engine::Image* imgAD = nullptr;        // its visibility is the ad button's
     engine::ParticleSystem* upgradeFX = nullptr;  // "btnUpgrade/FX_money"
@@ -70,6 +72,10 @@ public:
 private:
     bool IsExpandAtMax() const;
     void PointFinger();
+    void ShowPriceCoin(bool show);
+
+    engine::RectTransform* moneyRect = nullptr;  // the price's place, beside the coin as authored
+    engine::Vec2 moneyBesideCoin{};
 
     Args fingerArgs_;  // reused: every change of gold may point the finger
 };

@@ -24,8 +24,9 @@ WorldPanel::WorldPanel(engine::Node* node) : go(node), Trans(node) {
     const auto& tools = ToolMgr::Instance();
     lightColor = tools.HexToColor("#27D463");
     shadowColor = tools.HexToColor("#09B043");
-    greyColor = tools.HexToColor("#C5C5C5");
-    greyShadowColor = tools.HexToColor("#A6A6A6");
+    // Dark enough that the white price stays readable on a disabled button.
+    greyColor = tools.HexToColor("#8C8C8C");
+    greyShadowColor = tools.HexToColor("#6B6B6B");
     imgYes = windowkit::Control<engine::Image>(node, "imgYes", kOwner);
     btnGO = windowkit::Control<engine::Button>(node, "btnGO", kOwner);
     btnUnlock = windowkit::Control<engine::Button>(node, "btnUnlock", kOwner);

@@ -115,6 +115,54 @@ INSTANTIATE_TEST_SUITE_P(Aims, ChainReach,
                                          ReachCase{"StillGrowingUp", {0, 2.5f, 0}, 0.7f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A chain far longer than the way to its aim (the aim came home faster than the chain shrinks) shows
+// a modest arc and sinks the rest below its root, where the hole hides it; it never coils.
+class ChainSurplus : public testing::TestWithParam<float> {};
+
+TEST_P(ChainSurplus, SinksBelowTheRootAndShowsAModestArc) {
+    const float ratio = GetParam();
+    for (Vec3 aim : {Vec3{0, 1.5f, 0}, Vec3{0, 0.5f, 3}, Vec3{2, 0.3f, 0.5f}}) {
+        Tentacle t;
+        t.AimAt(aim, ratio);
+        const float d = aim.Length();
+        EXPECT_LT(Vec3::Distance(t.Tip(), aim), 1e-3f * d) << ratio;
+        float shown = 0;
+        for (int i = 1; i < t.chain->SegmentCount(); ++i) {
+            const Vec3 a = t.chain->SegmentPosition(i - 1), b = t.chain->SegmentPosition(i);
+            ASSERT_TRUE(Finite(b));
+            if (a.y < -1e-4f) {
+                // Under the ground: straight down under the root.
+                EXPECT_LT(std::hypot(a.x, a.z), 1e-3f) << ratio << " bone " << i - 1;
+                continue;
+            }
+            shown += Vec3::Distance(a, b);
+        }
+        EXPECT_LT(shown, 1.35f * d) << ratio;
+        EXPECT_LT(t.Root().y, -0.5f * (ratio - 1.4f) * d) << ratio;  // the surplus went down
+        // Its length kept, but for the segment that cuts the corner at the root.
+        EXPECT_NEAR(t.PosedLength(), ratio * d, 0.05f * ratio * d) << ratio;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ChainSurplus, testing::Values(1.6f, 3.0f, 8.0f));
+
+TEST(ChainSway, SwaysWithTheVisibleReachNotTheSunkLength) {
+    auto travel = [](float ratio) {
+        Tentacle t(R"({"waving": 0.8, "waveSpeed": 0.5})");
+        t.AimAt({0, 1.5f, 0}, ratio);
+        float most = 0;
+        const Vec3 first = t.Tip();
+        for (int frame = 0; frame < 120; ++frame) {
+            t.Frame(1.0f / 60);
+            most = std::max(most, Vec3::Distance(t.Tip(), first));
+        }
+        return most;
+    };
+    const float modest = travel(1.3f), long_ = travel(8.0f);
+    EXPECT_GT(modest, 0.05f);
+    EXPECT_LT(long_, 1.1f * modest);
+}
+
 TEST(ChainPose, EachBoneTurnsAlongItsSegmentAndTheRootStaysWithItsParent) {
     Tentacle t;
     t.tentacle->SetLocalPosition({0.3f, 0, -0.2f});
@@ -239,6 +287,14 @@ TEST(TubeSkin, WrapsThePosedChainInATaperedTube) {
         EXPECT_NEAR(Vec3::Distance(mesh.positions[static_cast<size_t>(k)], t.Root()), 0.3f, 1e-4f);
         EXPECT_NEAR(Vec3::Distance(mesh.positions[static_cast<size_t>((kRings - 1) * 8 + k)], t.Tip()), 0.05f, 1e-4f);
     }
+    // Thick for most of its length, thinning toward the tip, never thickening again.
+    auto ringRadius = [&](int ring) {
+        Vec3 centre;
+        for (int k = 0; k < 8; ++k) centre += mesh.positions[static_cast<size_t>(ring * 8 + k)];
+        return Vec3::Distance(mesh.positions[static_cast<size_t>(ring * 8)], centre / 8);
+    };
+    EXPECT_GT(ringRadius(kRings / 2), 0.3f - 0.3f * (0.3f - 0.05f));
+    for (int ring = 1; ring < kRings; ++ring) EXPECT_LE(ringRadius(ring), ringRadius(ring - 1) + 1e-4f) << ring;
     const std::uint32_t version = mesh.version;
     t.Frame();
     EXPECT_GT(mesh.version, version);

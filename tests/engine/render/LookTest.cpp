@@ -66,6 +66,24 @@ TEST(PrimitiveMeshTest, EveryPrimitiveIsUnitSizedWithValidIndices) {
     EXPECT_EQ(PrimitiveMesh("teapot"), nullptr);
 }
 
+// The hole is a disc that grows large on screen: its outline must stay round, not show corners.
+TEST(PrimitiveMeshTest, FlatRoundOutlinesStayRoundWhenSeenLarge) {
+    for (const char* name : {"disc", "cylinder", "cone"}) {
+        const Mesh& mesh = *PrimitiveMesh(name);
+        float closest = 1;  // the rim edge that sags furthest inside the circle
+        for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+            for (int e = 0; e < 3; ++e) {
+                const Vec3 a = mesh.positions[mesh.indices[t + static_cast<size_t>(e)]];
+                const Vec3 b = mesh.positions[mesh.indices[t + static_cast<size_t>((e + 1) % 3)]];
+                const bool rim = std::fabs(std::hypot(a.x, a.z) - 0.5f) < 1e-4f && std::fabs(std::hypot(b.x, b.z) - 0.5f) < 1e-4f &&
+                                 std::fabs(a.y - b.y) < 1e-5f;
+                if (rim && Vec3::Distance(a, b) > 1e-5f) closest = std::min(closest, std::hypot(a.x + b.x, a.z + b.z) / 2);
+            }
+        EXPECT_LT(closest, 1.0f) << name;                 // it has a rim at all
+        EXPECT_GT(closest, 0.5f * (1 - 0.005f)) << name;  // within half a percent of round
+    }
+}
+
 // Back faces are culled, so a triangle wound the wrong way is a hole in the mesh.
 TEST(PrimitiveMeshTest, EveryTriangleWindsClockwiseSeenFromOutside) {
     struct Case { const char* name; Vec3 flatNormal; };  // flat ones face one way; the rest are convex

@@ -119,6 +119,7 @@ TEST_F(WindowPaths, UpgradeButtonsShowPriceColourAndMax) {
     EXPECT_EQ(TextAt(income + "btnUpgrade/Text"), "100");
     EXPECT_EQ(TextAt(income + "imgBG/imgIncome/txtMul"), "X1");
     EXPECT_FALSE(Interactable(income + "btnUpgrade")) << "grey and disabled below the price";
+    EXPECT_TRUE(Shown(income + "btnUpgrade/coin")) << "a price has its coin";
     EXPECT_FALSE(Shown(income + "btnAD")) << "never bought: no ad offer";
     SetGold(100);
     EXPECT_TRUE(Interactable(income + "btnUpgrade"));
@@ -130,6 +131,7 @@ TEST_F(WindowPaths, UpgradeButtonsShowPriceColourAndMax) {
     for (int i = 0; i < 7; ++i) Buy(kExpand);
     EXPECT_EQ(Level(UpgradeType::Expand), 8);
     EXPECT_EQ(TextAt("Win_MainWindow/Root/UpgradePanel/Expand/btnUpgrade/Text"), "MAX");
+    EXPECT_FALSE(Shown("Win_MainWindow/Root/UpgradePanel/Expand/btnUpgrade/coin")) << "MAX is no price";
     EXPECT_FALSE(Interactable(kExpand));
 }
 
