@@ -39,6 +39,9 @@ Node* FindOrStandIn(Node* root, const char* path) {
     return parent->CreateChild(std::string(rest));
 }
 
+// Objects alive at once: two lanes of rows every 8 units over 120, formations of up to eight, stragglers.
+constexpr std::size_t kMostLiveObjects = 512;
+
 }  // namespace
 
 WorldView::WorldView(Node* node) : itemGO(node), Trans(node) {
@@ -46,6 +49,8 @@ WorldView::WorldView(Node* node) : itemGO(node), Trans(node) {
     env = FindOrStandIn(itemGO, "Move/Env");
     hole = FindOrStandIn(itemGO, "Hole");
     objectTF = FindOrStandIn(itemGO, "Move/Plane/Object");
+    // Far more than a road ever holds at once, so a new peak of live objects never grows the list.
+    objectTF->ReserveChildren(kMostLiveObjects);
     if (Node* tiles = Plane->Find("Plane"))
         for (int i = 0; i < tiles->ChildCount(); ++i)
             planes_.push_back(std::make_unique<PlaneProxy>(tiles->Child(i), this));

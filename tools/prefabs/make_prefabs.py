@@ -813,14 +813,11 @@ def hole():
         node("Hole", comps=[{"type": "PolygonCollider2D", "paths": [circle(1.0, 32)]}]),
         node("Rim", (0, 0.015, 0), comps=[{"type": "BlobShadow", "radius": 1.45, "opacity": 0.8}]),
         # The far inner wall shows as a dark crescent inside the edge, and the black sits toward the camera
-        # within it: the hole looks deep from the game's angle, on any ground colour.
-        # Each round shape is drawn twice, the second turned half a segment: the edge of a grown hole stays
-        # round instead of showing the corners of the low-poly disc.
-        *[part(f"Wall{k}", "disc", (0, 0.028, 0), (2.0, 1, 2.0), "#463B55", rot=(0, turn, 0), mat=UNLIT)
-          for k, turn in ((1, 0), (2, 11.25))],
-        *[part(name, "disc", (0, 0.03, -0.08), (1.84, 1, 1.84), None, rot=(0, turn, 0), mat="Material/Hole_Black")
-          for name, turn in (("Disc", 0), ("Disc2", 11.25))],
-        node("Swirl", (0, 0.035, 0), comps=[{"type": "RotateProxy", "speed": [0, -60, 0]}], kids=swirl)])
+        # within it: the hole looks deep from the game's angle, on any ground colour. The layers stand well
+        # apart in height, so the depth test never lets the wall show through the black.
+        part("Wall", "disc", (0, 0.03, 0), (2.0, 1, 2.0), "#463B55", mat=UNLIT),
+        part("Disc", "disc", (0, 0.06, -0.08), (1.84, 1, 1.84), None, mat="Material/Hole_Black"),
+        node("Swirl", (0, 0.08, 0), comps=[{"type": "RotateProxy", "speed": [0, -60, 0]}], kids=swirl)])
     ground = [[-12, -60], [12, -60], [12, 60], [-12, 60]]
     upgrade = lambda name, **f: node(name, (0, 0.1, 0), comps=[particles(playOnShow=False, loop=False, duration=1.0, **f)])
     merge = node("Fx_Merge", (0, 0.1, 0), kids=[
