@@ -837,7 +837,7 @@ def hole():
                       node("FX"),
                       # A soft flash over the hole: the black keeps showing through it.
                       upgrade("Fx_Add", burst=1, lifetime=[0.6, 0.6], speed=[0, 0], startSize=3.2,
-                              startColor=["#FFFFFF70", "#FFF3B070"], sizeOverLife=[0.6, 1.4],
+                              startColor=["#FFFFFF40", "#FFF3B040"], sizeOverLife=[0.6, 1.4],
                               shape={"type": "circle", "radius": 0.01}, sprite="circle"),
                       upgrade("Fx_Expand", burst=48, lifetime=[0.5, 0.8], speed=[3, 5], startSize=[0.2, 0.35],
                               startColor=["#7FE0FF", "#FFFFFF"], shape={"type": "circle", "radius": 0.9}, sprite="spark"),
