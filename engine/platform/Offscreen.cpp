@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -92,6 +93,11 @@ void Offscreen::ReadPixels(std::vector<std::uint8_t>& rgba) const {
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)  // GL rows are bottom first
         std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
+}
+
+bool Offscreen::SavePng(const std::filesystem::path& file) {
+    ReadPixels(pixels_);
+    return WritePng(file, width_, height_, pixels_);
 }
 
 }  // namespace engine

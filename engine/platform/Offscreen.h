@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     void Bind() const;  // makes the framebuffer the drawing target
     // The framebuffer's pixels, RGBA8, rows top first.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
+    // Reads the framebuffer back and writes it as a PNG; false (logged) when the file cannot be written.
+    bool SavePng(const std::filesystem::path& file);
 
 private:
     Offscreen(int width, int height) : width_(width), height_(height) {}
@@ -30,6 +33,7 @@ private:
     void* display_ = nullptr;
     void* context_ = nullptr;
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    std::vector<std::uint8_t> pixels_;  // SavePng's read-back, kept for the next picture
 };
 
 }  // namespace engine

@@ -15,7 +15,6 @@
 #include "engine/look/Camera.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Offscreen.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "framework/startup/ComponentTypes.h"
 #include "scene/ObjectInfoProxy.h"
@@ -154,9 +153,7 @@ int main(int argc, char** argv) {
     driver.SetRenderer(&renderer);
     driver.StepFrame(1.0f / 60);
     driver.SetRenderer(nullptr);
-    std::vector<std::uint8_t> pixels;
-    offscreen->ReadPixels(pixels);
-    const bool written = WritePng(o.out, o.width, o.height, pixels);
+    const bool written = offscreen->SavePng(o.out);
     Scene::SetActive(nullptr);
     return written ? 0 : 1;
 }

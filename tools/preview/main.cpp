@@ -25,7 +25,6 @@
 #include "engine/look/MeshRenderer.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Offscreen.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/ui/Text.h"
 #include "framework/startup/ComponentTypes.h"
@@ -178,9 +177,7 @@ int main(int argc, char** argv) {
     driver.SetRenderer(&renderer);
     driver.StepFrame(kStep);
     driver.SetRenderer(nullptr);
-    std::vector<std::uint8_t> pixels;
-    offscreen->ReadPixels(pixels);
-    const bool written = WritePng(options.out, options.width, options.height, pixels);
+    const bool written = offscreen->SavePng(options.out);
     Scene::SetActive(nullptr);
     return written ? 0 : 1;
 }

@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Loops.h"
 #include "engine/platform/Offscreen.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/PointerInput.h"
@@ -57,9 +55,8 @@ public:
         session_->Driver().SetRenderer(&renderer_);
         session_->StepFrame(engine::kFixedStep);
         session_->Driver().SetRenderer(nullptr);
-        offscreen_.ReadPixels(pixels_);
         const auto file = (out_ / (name + ".png")).string();
-        if (engine::WritePng(file, kWidth, kHeight, pixels_)) std::printf("%s\n", file.c_str());
+        if (offscreen_.SavePng(file)) std::printf("%s\n", file.c_str());
     }
 
 private:
@@ -67,7 +64,6 @@ private:
     engine::Offscreen& offscreen_;
     std::unique_ptr<GameSession> session_;
     engine::GlesRenderer renderer_;
-    std::vector<std::uint8_t> pixels_;
 };
 
 const std::string kPanel = "Win_MainWindow/Root/UpgradePanel/";
