@@ -38,11 +38,10 @@ void HideFingerIfPointingAt(UpgradeType type) {
 
 UpgradeItem::UpgradeItem(engine::Node* node) : go(node), Trans(node) {
     const auto& tools = ToolMgr::Instance();
-    lightColor = tools.HexToColor("#27D463");
-    lightShadowColor = tools.HexToColor("#09B043");
-    // Dark enough that the white price stays readable on a disabled button.
-    greyColor = tools.HexToColor("#8C8C8C");
-    greyShadowColor = tools.HexToColor("#6B6B6B");
+    lightColor = tools.HexToColor(windowkit::kBuyableColor);
+    lightShadowColor = tools.HexToColor(windowkit::kBuyableShadowColor);
+    greyColor = tools.HexToColor(windowkit::kUnaffordableColor);
+    greyShadowColor = tools.HexToColor(windowkit::kUnaffordableShadowColor);
     btnUpgrade = windowkit::Control<engine::Button>(node, "btnUpgrade", kOwner);
     imgUpgrade = windowkit::Control<engine::Image>(node, "btnUpgrade", kOwner);
     shadowUpgrade = windowkit::Control<engine::Shadow>(node, "btnUpgrade", kOwner);

@@ -22,11 +22,10 @@ constexpr const char* kOwner = "WorldPanel";
 
 WorldPanel::WorldPanel(engine::Node* node) : go(node), Trans(node) {
     const auto& tools = ToolMgr::Instance();
-    lightColor = tools.HexToColor("#27D463");
-    shadowColor = tools.HexToColor("#09B043");
-    // Dark enough that the white price stays readable on a disabled button.
-    greyColor = tools.HexToColor("#8C8C8C");
-    greyShadowColor = tools.HexToColor("#6B6B6B");
+    lightColor = tools.HexToColor(windowkit::kBuyableColor);
+    shadowColor = tools.HexToColor(windowkit::kBuyableShadowColor);
+    greyColor = tools.HexToColor(windowkit::kUnaffordableColor);
+    greyShadowColor = tools.HexToColor(windowkit::kUnaffordableShadowColor);
     imgYes = windowkit::Control<engine::Image>(node, "imgYes", kOwner);
     btnGO = windowkit::Control<engine::Button>(node, "btnGO", kOwner);
     btnUnlock = windowkit::Control<engine::Button>(node, "btnUnlock", kOwner);
