@@ -18,6 +18,7 @@ void FxEarnProxy::Bind() {
     if (txtEarn) return;
     engine::Node* node = GetNode();
     animEarn = node->GetComponentInChildren<engine::Animator>(true);
+    rowNode_ = node->Find(kRowChild);
     engine::Node* label = node->Find(kTextChild);
     txtEarn = label ? label->GetComponent<engine::Text>() : node->GetComponentInChildren<engine::Text>(true);
     if (!txtEarn) engine::Log::Error("coinCount has no \"{0}\" label: the gain is credited but not shown", kTextChild);
@@ -49,6 +50,12 @@ void FxEarnProxy::SetData(double gain, HoleView* hole) {
     }
     GetNode()->SetActive(true);
     left_ = kLifeTime;
+}
+
+void FxEarnProxy::SetRow(int row) {
+    Bind();
+    row_ = row;
+    if (rowNode_) rowNode_->SetLocalPosition(engine::Vec3{0, kRowHeight * static_cast<float>(row), 0});
 }
 
 void FxEarnProxy::OnUpdate() {

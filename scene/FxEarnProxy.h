@@ -1,6 +1,6 @@
 // FxEarnProxy: the floating "+gold" text over the hole, on the pooled "coinCount" effect: it restarts
 // its animation, shows the amount (and the double-income factor in green) and goes back to the pool
-// 2 seconds later.
+// 2 seconds later. The label rises inside a row node, so texts of one moment can stand one above another.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,8 +15,12 @@ class HoleView;
 class FxEarnProxy : public engine::ComponentOf<FxEarnProxy> {
 public:
     static constexpr const char* kTypeName = "FxEarnProxy";
-    static constexpr const char* kTextChild = "Text";  // the label child of "coinCount"
+    static constexpr const char* kTextChild = "Row/Text";  // the label of "coinCount", inside its row
+    static constexpr const char* kRowChild = "Row";
     static constexpr float kLifeTime = 2.0f;
+    static constexpr float kMoment = 0.5f;     // texts shown closer together than this stand apart
+    static constexpr int kRows = 3;
+    static constexpr float kRowHeight = 0.7f;  // world units: a label's height seen at the hole
 
     engine::Animator* animEarn = nullptr;
     engine::Text* txtEarn = nullptr;
@@ -29,6 +33,9 @@ public:
 
     void SetData(double gain, HoleView* hole);
     void ClearData();
+    void SetRow(int row);  // 0 is the authored height, each row one label higher
+    int Row() const { return row_; }
+    float Age() const { return kLifeTime - left_; }  // seconds since it was shown
     // The text of a gain: "+1.2K", and with double income a green "x2" after it.
     static std::string EarnText(double gain, float profit, int fontSize);
     static void AppendEarnText(std::string& out, double gain, float profit, int fontSize);
@@ -39,4 +46,6 @@ protected:
 private:
     void Bind();
     float left_ = -1;  // seconds until it goes back to the pool; negative when not in use
+    engine::Node* rowNode_ = nullptr;
+    int row_ = 0;
 };

@@ -56,6 +56,32 @@ TEST_F(SceneTest, ACatchCreditsTwiceItsGainAndTwiceMoreWithDoubleIncome) {
     EXPECT_TRUE(View().holeView->earnProxyList.empty());
 }
 
+// Catches that land together: each text keeps to the hole's spread, the next of the same moment on the
+// other side and a row higher; a catch after a pause starts again from the first row.
+TEST_F(SceneTest, EarnTextsOfOneMomentStandApartWithinTheHolesSpread) {
+    HoleView& hole = *View().holeView;
+    const engine::Vec3 anchor = hole.coinCount->Position();
+    for (int round = 0; round < 20; ++round) {
+        const FxEarnProxy* previous = nullptr;
+        for (int row = 0; row < 4; ++row) {
+            Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
+            const FxEarnProxy* text = hole.earnProxyList.back();
+            const engine::Vec3 at = text->GetNode()->Position() - anchor;
+            EXPECT_LE(std::abs(at.x), 0.3f + 1e-5f);
+            EXPECT_EQ(text->Row(), row % FxEarnProxy::kRows);
+            EXPECT_FLOAT_EQ(text->GetNode()->Find(FxEarnProxy::kRowChild)->LocalPosition().y,
+                            FxEarnProxy::kRowHeight * static_cast<float>(text->Row()));
+            if (previous) {
+                const float before = previous->GetNode()->Position().x - anchor.x;
+                EXPECT_LT(at.x * before, 0) << "the other side of the hole";
+                EXPECT_GE(std::abs(at.x), 0.12f - 1e-5f) << "clear of the middle";
+            }
+            previous = text;
+        }
+        RunSeconds(FxEarnProxy::kMoment + 0.1);
+    }
+}
+
 TEST_F(SceneTest, TheCatchEffectIsNeverSmallerThanOne) {
     struct Case {
         int level;

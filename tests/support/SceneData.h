@@ -117,7 +117,7 @@ inline void WriteFixture(const std::filesystem::path& root, const std::filesyste
         WriteTextFile(root, std::string("Prefab/Particle/") + fx + ".json", "{}");
     WriteTextFile(root, "Prefab/Particle/coinCount.json",
           R"({"components": [{"type": "Animator"}],
-              "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+              "children": [{"name": "Row", "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]})");
 }
 
 }  // namespace scenedata

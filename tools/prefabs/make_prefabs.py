@@ -1034,15 +1034,18 @@ def effects():
         kids=[node("Mark", comps=[{"type": "Animator", "initial": "pulse", "clips": {"pulse": {
             "length": 0.5, "loop": True, "tracks": [track("", "scale", [[0, 1, 1, 1], [0.25, 1.3, 1.3, 1.3],
                                                                         [0.5, 1, 1, 1]])]}}}], kids=mark)])
-    # The animation moves the text child, so the placement of the root (set by the hole) stays. It jumps
-    # up fast and then drifts, and is gone soon: gains that come close together stay apart and legible.
+    # The animation moves the text inside its row, so the placement of the root (set by the hole) and the
+    # row (a text of the same moment as another stands one row up) stay. It jumps up fast and then drifts,
+    # and is gone soon: gains that come close together stay apart and legible. Big enough to read at a
+    # glance on a 375-wide phone.
     fx["coinCount"] = node("coinCount", comps=[{"type": "Animator", "initial": "earn", "clips": {"earn": {
         "length": 1.2, "loop": False, "tracks": [
-            track("Text", "position", [[0, 0, 0, 0], [0.35, 0, 1.2, 0], [1.2, 0, 1.8, 0]]),
-            track("Text", "scale", [[0, 0.4, 0.4, 0.4], [0.12, 1.2, 1.2, 1.2], [0.25, 1, 1, 1]]),
-            track("Text", "opacity", [[0, 1], [0.7, 1], [1.2, 0]])]}}}],
-        kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 48, "color": "#FFFFFF", "bold": True,
-                                   "outline": "#5A3200", "alignment": "MiddleCenter", "richText": True}])])
+            track("Row/Text", "position", [[0, 0, 0, 0], [0.35, 0, 1.2, 0], [1.2, 0, 1.8, 0]]),
+            track("Row/Text", "scale", [[0, 0.4, 0.4, 0.4], [0.12, 1.2, 1.2, 1.2], [0.25, 1, 1, 1]]),
+            track("Row/Text", "opacity", [[0, 1], [0.7, 1], [1.2, 0]])]}}}],
+        kids=[node("Row", kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 66,
+                                                     "color": "#FFFFFF", "bold": True, "outline": "#5A3200",
+                                                     "alignment": "MiddleCenter", "richText": True}])])])
     fx["FxFly"] = node("FxFly", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]}], kids=[
         node("imgIcon", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]},
                                {"type": "Image", "sprite": "UI/coin_32", "raycastTarget": False}])])
