@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <iterator>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/look/Camera.h"
+#include "engine/ui/UiSpace.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "framework/assets/ObjectPool.h"
@@ -55,7 +58,18 @@ void FxEarnProxy::SetData(double gain, HoleView* hole) {
 void FxEarnProxy::SetRow(int row) {
     Bind();
     row_ = row;
-    if (rowNode_) rowNode_->SetLocalPosition(engine::Vec3{0, kRowHeight * static_cast<float>(row), 0});
+    if (rowNode_) rowNode_->SetLocalPosition(engine::Vec3{0, RowHeight() * static_cast<float>(row), 0});
+}
+
+// The label is drawn at a fixed size on screen while the camera pulls back as the hole grows, so the
+// height of a row follows the camera's distance.
+float FxEarnProxy::RowHeight() const {
+    constexpr float kDegrees = 3.14159265f / 180;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return 0.7f;  // about one label at the first Expand levels
+    const float distance = (GetNode()->Position() - camera->GetNode()->Position()).Length();
+    const float visibleHeight = 2 * distance * std::tan(camera->FieldOfView() * 0.5f * kDegrees);
+    return kRowPoints * visibleHeight / engine::UiSpace::ReferenceHeight();
 }
 
 void FxEarnProxy::OnUpdate() {

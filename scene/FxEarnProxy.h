@@ -18,9 +18,9 @@ public:
     static constexpr const char* kTextChild = "Row/Text";  // the label of "coinCount", inside its row
     static constexpr const char* kRowChild = "Row";
     static constexpr float kLifeTime = 2.0f;
-    static constexpr float kMoment = 0.5f;     // texts shown closer together than this stand apart
+    static constexpr float kMoment = 0.35f;     // shown within its jump of another: it stands apart
     static constexpr int kRows = 3;
-    static constexpr float kRowHeight = 0.7f;  // world units: a label's height seen at the hole
+    static constexpr float kRowPoints = 72;     // a row is one label high (reference points) as seen
 
     engine::Animator* animEarn = nullptr;
     engine::Text* txtEarn = nullptr;
@@ -33,7 +33,8 @@ public:
 
     void SetData(double gain, HoleView* hole);
     void ClearData();
-    void SetRow(int row);  // 0 is the authored height, each row one label higher
+    void SetRow(int row);  // 0 is the authored height, each row one label higher on screen
+    float RowHeight() const;  // world units that look kRowPoints tall where the text stands
     int Row() const { return row_; }
     float Age() const { return kLifeTime - left_; }  // seconds since it was shown
     // The text of a gain: "+1.2K", and with double income a green "x2" after it.

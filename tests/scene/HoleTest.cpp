@@ -70,7 +70,7 @@ TEST_F(SceneTest, EarnTextsOfOneMomentStandApartWithinTheHolesSpread) {
             EXPECT_LE(std::abs(at.x), 0.3f + 1e-5f);
             EXPECT_EQ(text->Row(), row % FxEarnProxy::kRows);
             EXPECT_FLOAT_EQ(text->GetNode()->Find(FxEarnProxy::kRowChild)->LocalPosition().y,
-                            FxEarnProxy::kRowHeight * static_cast<float>(text->Row()));
+                            text->RowHeight() * static_cast<float>(text->Row()));
             if (previous) {
                 const float before = previous->GetNode()->Position().x - anchor.x;
                 EXPECT_LT(at.x * before, 0) << "the other side of the hole";
