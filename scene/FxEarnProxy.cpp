@@ -55,11 +55,17 @@ void FxEarnProxy::SetData(double gain, HoleView* hole) {
     left_ = kLifeTime;
 }
 
-void FxEarnProxy::SetRow(int row) {
+void FxEarnProxy::SetLift(float lift) {
     Bind();
-    row_ = row;
-    if (rowNode_) rowNode_->SetLocalPosition(engine::Vec3{0, RowHeight() * static_cast<float>(row), 0});
+    lift_ = lift;
+    if (rowNode_) rowNode_->SetLocalPosition(engine::Vec3{0, lift, 0});
 }
+
+float FxEarnProxy::Height() const {
+    return lift_ + (txtEarn ? txtEarn->GetNode()->LocalPosition().y : 0);
+}
+
+bool FxEarnProxy::Showing() const { return left_ >= 0 && txtEarn && txtEarn->GetColor().a > 0.5f; }
 
 // The label is drawn at a fixed size on screen while the camera pulls back as the hole grows, so the
 // height of a row follows the camera's distance.

@@ -176,19 +176,38 @@ void HoleView::ShowEarn(const Args& args) {
 void HoleView::HideEarn(FxEarnProxy* proxy) { std::erase(earnProxyList, proxy); }
 
 // Anywhere in the hole's spread, except that a text of the same moment as the last one goes to the
-// other side of the hole and a row above it: two catches that land together never cover each other.
+// other side of the hole; and lifted, when it must be, to the lowest height that keeps it a row clear of
+// every text still showing: catches that land together never cover each other.
 void HoleView::PlaceEarn(Node* text, FxEarnProxy& earn) const {
     constexpr float kSpread = 0.3f, kApart = 0.12f;
     float x = engine::Random::Range(-kSpread, kSpread);
-    int row = 0;
     if (const FxEarnProxy* last = YoungestEarn(&earn); last && last->Age() < FxEarnProxy::kMoment) {
         const bool lastOnRight = last->GetNode()->Position().x > coinCount->Position().x;
         x = lastOnRight ? engine::Random::Range(-kSpread, -kApart) : engine::Random::Range(kApart, kSpread);
-        row = (last->Row() + 1) % FxEarnProxy::kRows;
     }
     const float level = static_cast<float>(expandLevel_);
     text->SetPosition(coinCount->Position() + Vec3{x, 0, engine::Random::Range(-0.1f, 0.1f) - 0.2f * level});
-    earn.SetRow(row);
+    earn.SetLift(ClearLift(earn));
+}
+
+// Texts all jump the same way, the older ones slowing down: a text started `lift` high stays clear of
+// another if it starts a row above where that one is now, or a row below where that one started.
+float HoleView::ClearLift(const FxEarnProxy& earn) const {
+    const float row = earn.RowHeight();
+    const float highest = row * FxEarnProxy::kMaxRows;
+    const auto clear = [&](float lift) {
+        for (const FxEarnProxy* other : earnProxyList)
+            if (other != &earn && other->Showing() && lift < other->Height() + row && lift > other->Lift() - row)
+                return false;
+        return true;
+    };
+    if (clear(0)) return 0;
+    float best = highest + 1;
+    for (const FxEarnProxy* other : earnProxyList) {
+        const float above = other->Height() + row;
+        if (other != &earn && other->Showing() && above < best && above <= highest && clear(above)) best = above;
+    }
+    return best <= highest ? best : 0;  // no room: from the start, where the jump soonest carries it off
 }
 
 const FxEarnProxy* HoleView::YoungestEarn(const FxEarnProxy* besides) const {

@@ -80,6 +80,7 @@ private:
     float ExpandScale() const;
     void PlaceEarn(engine::Node* text, FxEarnProxy& earn) const;
     const FxEarnProxy* YoungestEarn(const FxEarnProxy* besides) const;
+    float ClearLift(const FxEarnProxy& earn) const;
 
     int expandLevel_ = 0;
     bool subscribed_ = false;

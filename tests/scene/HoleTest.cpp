@@ -1,5 +1,6 @@
 // The hole: its size and reach by Expand level, the gold it credits and the earn text it shows.
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -57,28 +58,32 @@ TEST_F(SceneTest, ACatchCreditsTwiceItsGainAndTwiceMoreWithDoubleIncome) {
 }
 
 // Catches that land together: each text keeps to the hole's spread, the next of the same moment on the
-// other side and a row higher; a catch after a pause starts again from the first row.
+// other side and lifted a row clear of the others; once they have faded, the next starts low again.
 TEST_F(SceneTest, EarnTextsOfOneMomentStandApartWithinTheHolesSpread) {
     HoleView& hole = *View().holeView;
     const engine::Vec3 anchor = hole.coinCount->Position();
     for (int round = 0; round < 20; ++round) {
-        const FxEarnProxy* previous = nullptr;
-        for (int row = 0; row < 4; ++row) {
+        std::vector<const FxEarnProxy*> moment;
+        for (int i = 0; i < 3; ++i) {
             Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
             const FxEarnProxy* text = hole.earnProxyList.back();
-            const engine::Vec3 at = text->GetNode()->Position() - anchor;
-            EXPECT_LE(std::abs(at.x), 0.3f + 1e-5f);
-            EXPECT_EQ(text->Row(), row % FxEarnProxy::kRows);
-            EXPECT_FLOAT_EQ(text->GetNode()->Find(FxEarnProxy::kRowChild)->LocalPosition().y,
-                            text->RowHeight() * static_cast<float>(text->Row()));
-            if (previous) {
-                const float before = previous->GetNode()->Position().x - anchor.x;
-                EXPECT_LT(at.x * before, 0) << "the other side of the hole";
-                EXPECT_GE(std::abs(at.x), 0.12f - 1e-5f) << "clear of the middle";
+            const float x = text->GetNode()->Position().x - anchor.x;
+            EXPECT_LE(std::abs(x), 0.3f + 1e-5f);
+            EXPECT_FLOAT_EQ(text->GetNode()->Find(FxEarnProxy::kRowChild)->LocalPosition().y, text->Lift());
+            for (const FxEarnProxy* other : moment)
+                EXPECT_GE(std::abs(text->Height() - other->Height()), 0.98f * text->RowHeight()) << "a row apart";
+            if (!moment.empty()) {
+                const float before = moment.back()->GetNode()->Position().x - anchor.x;
+                EXPECT_LT(x * before, 0) << "the other side of the hole";
+                EXPECT_GE(std::abs(x), 0.12f - 1e-5f) << "clear of the middle";
             }
-            previous = text;
+            moment.push_back(text);
         }
-        RunSeconds(FxEarnProxy::kMoment + 0.1);
+        EXPECT_FLOAT_EQ(moment.front()->Lift(), 0) << "the first of a moment starts low";
+        RunSeconds(1.3);  // all faded
+        Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
+        EXPECT_FLOAT_EQ(hole.earnProxyList.back()->Lift(), 0) << "room again at the start";
+        RunSeconds(1.3);
     }
 }
 
