@@ -690,10 +690,17 @@ def night_block(name, width, height, wall, seed):
     """An office block facing the road (-x), most of its windows lit."""
     rows, cols = max(2, int(height / 1.1)), max(2, int(width / 1.0))
     lit = ["#FFE27A", "#FFD04D", "#FFF2B8", "#3A4060"]
-    windows = [part(f"Win{r}_{c}", "box", (-width / 2 - 0.01, 0.8 + r * (height - 1.2) / (rows - 1),
-                                           -width / 2 + 0.5 + c * (width - 1.0) / (cols - 1)),
-                    (0.02, 0.5, 0.45), lit[(r * 7 + c * 3 + seed) % len(lit)], mat=UNLIT)
-               for r in range(rows) for c in range(cols)]
+    def row_y(r):
+        return 0.8 + r * (height - 1.2) / (rows - 1)
+
+    def col(c):
+        return -width / 2 + 0.5 + c * (width - 1.0) / (cols - 1)
+
+    # Windows on the face toward the road and on the one toward the camera.
+    windows = [part(f"Win{r}_{c}", "box", (-width / 2 - 0.01, row_y(r), col(c)), (0.02, 0.5, 0.45),
+                    lit[(r * 7 + c * 3 + seed) % len(lit)], mat=UNLIT) for r in range(rows) for c in range(cols)]
+    windows += [part(f"Front{r}_{c}", "box", (col(c), row_y(r), -width / 2 - 0.01), (0.45, 0.5, 0.02),
+                     lit[(r * 5 + c * 2 + seed) % len(lit)], mat=UNLIT) for r in range(rows) for c in range(cols)]
     return group(name, [part("Block", "box", (0, height / 2, 0), (width, height, width), wall),
                         part("Roof", "box", (0, height + 0.05, 0), (width * 1.04, 0.1, width * 1.04),
                              shade(wall, 0.7)),
@@ -713,8 +720,8 @@ def night_road(look):
     kids += [on_tile(f"Lamp{i}", [street_lamp("Lamp", side)], (side * (ROAD + 0.4), 0, z))
              for i, (side, z) in enumerate(zip([1, -1] * 3, along_tile(6)))]
     walls = ["#2E3550", "#3A3550", "#283E52", "#34304A"]
-    kids += [on_tile(f"Block{i}", [night_block("Block", w, h, walls[i % 4], i)], (ROAD + 1.3 + w / 2, 0, z))
-             for i, (w, h, z) in enumerate(zip([4, 5, 3.5, 4.5, 4], [9, 14, 7, 11, 16], along_tile(5)))]
+    kids += [on_tile(f"Block{i}", [night_block("Block", w, h, walls[i % 4], i)], (ROAD + 0.5 + w / 2, 0, z))
+             for i, (w, h, z) in enumerate(zip([4, 5, 3.5, 4.5, 4], [6, 9, 5, 7, 10], along_tile(5)))]
     return kids
 
 
@@ -754,7 +761,7 @@ def prairie_road(look):
         posts = [part(f"Post{j}", "box", (0, 0.35, z), (0.12, 0.7, 0.12), "#6D4525")
                  for j, z in enumerate(along_tile(12))]
         kids.append(on_tile("FenceL" if side < 0 else "FenceR", rails + posts, (side * (ROAD + 0.4), 0, 0)))
-    kids += [on_tile(f"Windmill{i}", [windmill("Windmill")], (ROAD + 1.6, 0, z)) for i, z in enumerate(along_tile(2))]
+    kids += [on_tile(f"Windmill{i}", [windmill("Windmill")], (ROAD + 1.0, 0, z)) for i, z in enumerate(along_tile(2))]
     return kids
 
 
