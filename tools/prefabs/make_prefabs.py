@@ -721,7 +721,7 @@ def night_road(look):
              for i, (side, z) in enumerate(zip([1, -1] * 3, along_tile(6)))]
     walls = ["#2E3550", "#3A3550", "#283E52", "#34304A"]
     kids += [on_tile(f"Block{i}", [night_block("Block", w, h, walls[i % 4], i)], (ROAD + 0.5 + w / 2, 0, z))
-             for i, (w, h, z) in enumerate(zip([4, 5, 3.5, 4.5, 4], [6, 9, 5, 7, 10], along_tile(5)))]
+             for i, (w, h, z) in enumerate(zip([4, 5, 3.5, 4.5, 4], [3.2, 4.0, 2.6, 3.6, 3.0], along_tile(5)))]
     return kids
 
 
