@@ -687,9 +687,10 @@ def street_lamp(name, side):
 
 
 def night_block(name, width, height, wall, seed):
-    """An office block facing the road (-x), most of its windows lit."""
+    """A low block at the kerb, most of its windows lit: low, so that it never hides the hole."""
     rows, cols = max(2, int(height / 1.1)), max(2, int(width / 1.0))
     lit = ["#FFE27A", "#FFD04D", "#FFF2B8", "#3A4060"]
+
     def row_y(r):
         return 0.8 + r * (height - 1.2) / (rows - 1)
 
@@ -710,7 +711,7 @@ def night_block(name, width, height, wall, seed):
 
 def night_road(look):
     """Dark asphalt under street lamps: a yellow double centre line, white lane marks, a zebra crossing,
-    lamps on both kerbs and lit office blocks beyond the right pavement."""
+    lamps on both kerbs and lit blocks at the right one."""
     kids = [tile_part(f"Centre{i}", "plane", (x, 0.013, 0), (0.1, 1, TILE_LENGTH), look["dash"])
             for i, x in enumerate((-0.12, 0.12))]
     kids += [tile_part(f"Lane{i}_{j}", "plane", (x, 0.013, z), (0.12, 1, 2.0), "#D8DCEA")
