@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <iterator>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/look/Camera.h"
+#include "engine/ui/UiSpace.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "framework/assets/ObjectPool.h"
@@ -18,6 +21,7 @@ void FxEarnProxy::Bind() {
     if (txtEarn) return;
     engine::Node* node = GetNode();
     animEarn = node->GetComponentInChildren<engine::Animator>(true);
+    rowNode_ = node->Find(kRowChild);
     engine::Node* label = node->Find(kTextChild);
     txtEarn = label ? label->GetComponent<engine::Text>() : node->GetComponentInChildren<engine::Text>(true);
     if (!txtEarn) engine::Log::Error("coinCount has no \"{0}\" label: the gain is credited but not shown", kTextChild);
@@ -49,6 +53,29 @@ void FxEarnProxy::SetData(double gain, HoleView* hole) {
     }
     GetNode()->SetActive(true);
     left_ = kLifeTime;
+}
+
+void FxEarnProxy::SetLift(float lift) {
+    Bind();
+    lift_ = lift;
+    if (rowNode_) rowNode_->SetLocalPosition(engine::Vec3{0, lift, 0});
+}
+
+float FxEarnProxy::Height() const {
+    return lift_ + (txtEarn ? txtEarn->GetNode()->LocalPosition().y : 0);
+}
+
+bool FxEarnProxy::Showing() const { return left_ >= 0 && txtEarn && txtEarn->GetColor().a > 0.5f; }
+
+// The label is drawn at a fixed size on screen while the camera pulls back as the hole grows, so the
+// height of a row follows the camera's distance.
+float FxEarnProxy::RowHeight() const {
+    constexpr float kDegrees = 3.14159265f / 180;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return 0.7f;  // about one label at the first Expand levels
+    const float distance = (GetNode()->Position() - camera->GetNode()->Position()).Length();
+    const float visibleHeight = 2 * distance * std::tan(camera->FieldOfView() * 0.5f * kDegrees);
+    return kRowPoints * visibleHeight / engine::UiSpace::ReferenceHeight();
 }
 
 void FxEarnProxy::OnUpdate() {

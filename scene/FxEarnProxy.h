@@ -1,6 +1,6 @@
 // FxEarnProxy: the floating "+gold" text over the hole, on the pooled "coinCount" effect: it restarts
 // its animation, shows the amount (and the double-income factor in green) and goes back to the pool
-// 2 seconds later.
+// 2 seconds later. The label jumps inside a row node, which the hole lifts to keep it clear of the others.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,8 +15,12 @@ class HoleView;
 class FxEarnProxy : public engine::ComponentOf<FxEarnProxy> {
 public:
     static constexpr const char* kTypeName = "FxEarnProxy";
-    static constexpr const char* kTextChild = "Text";  // the label child of "coinCount"
+    static constexpr const char* kTextChild = "Row/Text";  // the label of "coinCount", inside its row
+    static constexpr const char* kRowChild = "Row";
     static constexpr float kLifeTime = 2.0f;
+    static constexpr float kMoment = 0.35f;  // shown within its jump of another: the other side of the hole
+    static constexpr int kMaxRows = 3;        // rows a text may be lifted to, to keep clear of others
+    static constexpr float kRowPoints = 72;  // a row is one label high (reference points) as seen
 
     engine::Animator* animEarn = nullptr;
     engine::Text* txtEarn = nullptr;
@@ -29,6 +33,12 @@ public:
 
     void SetData(double gain, HoleView* hole);
     void ClearData();
+    void SetLift(float lift);  // world units above the authored start, through the row node
+    float Lift() const { return lift_; }
+    float Height() const;      // where its label is now, above the start: the lift and the jump
+    bool Showing() const;      // in use and not yet half faded
+    float RowHeight() const;   // world units that look kRowPoints tall where the text stands
+    float Age() const { return kLifeTime - left_; }  // seconds since it was shown
     // The text of a gain: "+1.2K", and with double income a green "x2" after it.
     static std::string EarnText(double gain, float profit, int fontSize);
     static void AppendEarnText(std::string& out, double gain, float profit, int fontSize);
@@ -39,4 +49,6 @@ protected:
 private:
     void Bind();
     float left_ = -1;  // seconds until it goes back to the pool; negative when not in use
+    engine::Node* rowNode_ = nullptr;
+    float lift_ = 0;
 };

@@ -163,11 +163,9 @@ void HoleView::ShowEarn(const Args& args) {
     if (Node* text = ObjectPool::Instance().Get("Particle", "coinCount", coinCount, true)) {
         text->SetLocalScale(Vec3::One());
         text->SetLocalRotation(engine::Quat::Identity());
-        const float level = static_cast<float>(expandLevel_);
-        text->SetPosition(coinCount->Position() + Vec3{engine::Random::Range(-0.3f, 0.3f), 0,
-                                                       engine::Random::Range(-0.1f, 0.1f) - 0.2f * level});
         auto* earn = text->GetComponent<FxEarnProxy>();
         if (!earn) earn = text->AddComponent<FxEarnProxy>();
+        PlaceEarn(text, *earn);
         earn->SetData(gain * incomeMul, this);
         if (std::find(earnProxyList.begin(), earnProxyList.end(), earn) == earnProxyList.end())
             earnProxyList.push_back(earn);
@@ -176,6 +174,48 @@ void HoleView::ShowEarn(const Args& args) {
 }
 
 void HoleView::HideEarn(FxEarnProxy* proxy) { std::erase(earnProxyList, proxy); }
+
+// Anywhere in the hole's spread, except that a text of the same moment as the last one goes to the
+// other side of the hole; and lifted, when it must be, to the lowest height that keeps it a row clear of
+// every text still showing: catches that land together never cover each other.
+void HoleView::PlaceEarn(Node* text, FxEarnProxy& earn) const {
+    constexpr float kSpread = 0.3f, kApart = 0.12f;
+    float x = engine::Random::Range(-kSpread, kSpread);
+    if (const FxEarnProxy* last = YoungestEarn(&earn); last && last->Age() < FxEarnProxy::kMoment) {
+        const bool lastOnRight = last->GetNode()->Position().x > coinCount->Position().x;
+        x = lastOnRight ? engine::Random::Range(-kSpread, -kApart) : engine::Random::Range(kApart, kSpread);
+    }
+    const float level = static_cast<float>(expandLevel_);
+    text->SetPosition(coinCount->Position() + Vec3{x, 0, engine::Random::Range(-0.1f, 0.1f) - 0.2f * level});
+    earn.SetLift(ClearLift(earn));
+}
+
+// Texts all jump the same way, the older ones slowing down: a text started `lift` high stays clear of
+// another if it starts a row above where that one is now, or a row below where that one started.
+float HoleView::ClearLift(const FxEarnProxy& earn) const {
+    const float row = earn.RowHeight();
+    const float highest = row * FxEarnProxy::kMaxRows;
+    const auto clear = [&](float lift) {
+        for (const FxEarnProxy* other : earnProxyList)
+            if (other != &earn && other->Showing() && lift < other->Height() + row && lift > other->Lift() - row)
+                return false;
+        return true;
+    };
+    if (clear(0)) return 0;
+    float best = highest + 1;
+    for (const FxEarnProxy* other : earnProxyList) {
+        const float above = other->Height() + row;
+        if (other != &earn && other->Showing() && above < best && above <= highest && clear(above)) best = above;
+    }
+    return best <= highest ? best : 0;  // no room: from the start, where the jump soonest carries it off
+}
+
+const FxEarnProxy* HoleView::YoungestEarn(const FxEarnProxy* besides) const {
+    const FxEarnProxy* youngest = nullptr;
+    for (const FxEarnProxy* earn : earnProxyList)  // in the order shown: the later of equal ages wins
+        if (earn != besides && (!youngest || earn->Age() <= youngest->Age())) youngest = earn;
+    return youngest;
+}
 
 void HoleView::GetFX(const Args& args) { PlayFX(ArgEnum<FXType>(args, 0), ArgAs<Node*>(args, 1)); }
 

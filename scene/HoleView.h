@@ -78,6 +78,9 @@ public:
 private:
     void PlayFX(FXType type, engine::Node* where);
     float ExpandScale() const;
+    void PlaceEarn(engine::Node* text, FxEarnProxy& earn) const;
+    const FxEarnProxy* YoungestEarn(const FxEarnProxy* besides) const;
+    float ClearLift(const FxEarnProxy& earn) const;
 
     int expandLevel_ = 0;
     bool subscribed_ = false;

@@ -2,6 +2,8 @@
 // it while it is interactable. Listeners run in the order added; one may add or remove listeners
 // (itself included) while the click is dispatched: an added one runs from the next click, a removed
 // one does not run again. Removing listeners allocates nothing and re-adding reuses the storage.
+// A tap on a button that is not interactable clicks nothing; its one refusal action (if set) runs
+// instead, so a disabled button can still answer (a shake, say) without doing what it offers.
 //
 //   button->AddListener<&MainWindow::OnWorldClick>(this);     // InitMsg
 //   button->RemoveListener<&MainWindow::OnWorldClick>(this);  // ClearMsg
@@ -43,6 +45,11 @@ public:
 
     // Runs the listeners (even when not interactable: the pointer input checks that before).
     void Click();
+    // What a tap does while the button is not interactable; an empty action does nothing.
+    void SetRefusal(Action action) { refusal_ = std::move(action); }
+    void Refuse() {
+        if (refusal_) refusal_();
+    }
 
     void ReadFields(const nlohmann::json& fields) override;
 
@@ -68,6 +75,7 @@ private:
 
     bool interactable_ = true;
     std::vector<Listener> listeners_;
+    Action refusal_;
     Handle nextHandle_ = 1;
     int dispatching_ = 0;
     bool removed_ = false;  // some listener awaits compaction

@@ -35,8 +35,11 @@ void Deliver(const PointerEvent& event) {
             Button* pressed = s.captured;
             s.captured = nullptr;
             if (!pressed || PointerInput::ButtonOf(PointerInput::HitTest(event.position)) != pressed) return;
-            if (pressed->Interactable() && pressed->Enabled() && pressed->GetNode()->ActiveInHierarchy())
+            if (!pressed->Enabled() || !pressed->GetNode()->ActiveInHierarchy()) return;
+            if (pressed->Interactable())
                 pressed->Click();
+            else
+                pressed->Refuse();
             return;
         }
         case PointerPhase::Move:

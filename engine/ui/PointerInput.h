@@ -1,8 +1,9 @@
 // PointerInput: the queue of pointer events from the platform (screen pixels, top-left origin) and
 // their delivery, step 1 of the frame. A press hit-tests the UI layers (highest sortingOrder first)
 // and captures the Button of the graphic hit (the nearest Button on its node or an ancestor); the
-// release clicks that Button when it hits it again and the Button is interactable. The queue holds a
-// fixed number of events; more in one frame are dropped with a warning. Main thread only.
+// release clicks that Button when it hits it again and the Button is interactable (one that is not
+// refuses the tap: Button::Refuse). The queue holds a fixed number of events; more in one frame are
+// dropped with a warning. Main thread only.
 #pragma once
 
 #include <cstdint>

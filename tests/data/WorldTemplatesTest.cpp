@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameDriver.h"
 #include "framework/startup/ComponentTypes.h"
+#include "scene/FxEarnProxy.h"
 
 namespace {
 
@@ -347,10 +348,10 @@ TEST_F(WorldTemplates, EachLevelLooksBiggerThanTheOneBelow) {
 
 TEST_F(WorldTemplates, LandscapesAndEffectsOfferTheirNodes) {
     for (const auto& env : Numbered("Prefab/Env/Env", 4)) ExpectNodes(env, {"Object"});
-    ExpectNodes("Prefab/Particle/coinCount", {"Text"});
+    ExpectNodes("Prefab/Particle/coinCount", {FxEarnProxy::kTextChild});
     ExpectNodes("Prefab/Particle/FxFly", {"imgIcon"});
     EXPECT_FALSE(ComponentOf(ReadJson("Prefab/Particle/coinCount"), "Animator").is_null());
-    EXPECT_FALSE(ComponentOf(NodeAt(ReadJson("Prefab/Particle/coinCount"), "Text"), "Text").is_null());
+    EXPECT_FALSE(ComponentOf(NodeAt(ReadJson("Prefab/Particle/coinCount"), FxEarnProxy::kTextChild), "Text").is_null());
 }
 
 }  // namespace

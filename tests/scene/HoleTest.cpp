@@ -1,5 +1,6 @@
 // The hole: its size and reach by Expand level, the gold it credits and the earn text it shows.
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +55,36 @@ TEST_F(SceneTest, ACatchCreditsTwiceItsGainAndTwiceMoreWithDoubleIncome) {
     EXPECT_EQ(FxEarnProxy::EarnText(1200, 2, 40), "+1.2K<color=#00FF0C><size=40>x2</size></color>");
     RunSeconds(2.1);
     EXPECT_TRUE(View().holeView->earnProxyList.empty());
+}
+
+// Catches that land together: each text keeps to the hole's spread, the next of the same moment on the
+// other side and lifted a row clear of the others; once they have faded, the next starts low again.
+TEST_F(SceneTest, EarnTextsOfOneMomentStandApartWithinTheHolesSpread) {
+    HoleView& hole = *View().holeView;
+    const engine::Vec3 anchor = hole.coinCount->Position();
+    for (int round = 0; round < 20; ++round) {
+        std::vector<const FxEarnProxy*> moment;
+        for (int i = 0; i < 3; ++i) {
+            Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
+            const FxEarnProxy* text = hole.earnProxyList.back();
+            const float x = text->GetNode()->Position().x - anchor.x;
+            EXPECT_LE(std::abs(x), 0.3f + 1e-5f);
+            EXPECT_FLOAT_EQ(text->GetNode()->Find(FxEarnProxy::kRowChild)->LocalPosition().y, text->Lift());
+            for (const FxEarnProxy* other : moment)
+                EXPECT_GE(std::abs(text->Height() - other->Height()), 0.98f * text->RowHeight()) << "a row apart";
+            if (!moment.empty()) {
+                const float before = moment.back()->GetNode()->Position().x - anchor.x;
+                EXPECT_LT(x * before, 0) << "the other side of the hole";
+                EXPECT_GE(std::abs(x), 0.12f - 1e-5f) << "clear of the middle";
+            }
+            moment.push_back(text);
+        }
+        EXPECT_FLOAT_EQ(moment.front()->Lift(), 0) << "the first of a moment starts low";
+        RunSeconds(1.3);  // all faded
+        Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
+        EXPECT_FLOAT_EQ(hole.earnProxyList.back()->Lift(), 0) << "room again at the start";
+        RunSeconds(1.3);
+    }
 }
 
 TEST_F(SceneTest, TheCatchEffectIsNeverSmallerThanOne) {

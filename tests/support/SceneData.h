@@ -116,8 +116,10 @@ inline void WriteFixture(const std::filesystem::path& root, const std::filesyste
     for (const char* fx : {"HurtFX", "SignFX", "BrokenFX", "UnlockFX"})
         WriteTextFile(root, std::string("Prefab/Particle/") + fx + ".json", "{}");
     WriteTextFile(root, "Prefab/Particle/coinCount.json",
-          R"({"components": [{"type": "Animator"}],
-              "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+          R"({"components": [{"type": "Animator", "initial": "earn", "clips": {"earn": {"length": 1.2, "loop": false, "tracks": [
+                  {"path": "Row/Text", "property": "position", "keys": [[0, 0, 0, 0], [0.35, 0, 1.2, 0], [1.2, 0, 1.8, 0]]},
+                  {"path": "Row/Text", "property": "opacity", "keys": [[0, 1], [0.7, 1], [1.2, 0]]}]}}}],
+              "children": [{"name": "Row", "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]})");
 }
 
 }  // namespace scenedata

@@ -626,36 +626,169 @@ def tile_part(name, prim, pos, size, color, mat=FLAT):
     return part(name, prim, (pos[0] / sx, pos[1], pos[2] / sz), (size[0] / sx, size[1], size[2] / sz), color, mat=mat)
 
 
+def on_tile(name, kids, pos):
+    """A group of ordinary parts under a ground tile: the group undoes the tile's scale."""
+    return node(name, (pos[0] / TILE_WIDTH, pos[1], pos[2] / TILE_LENGTH),
+                scale=(1 / TILE_WIDTH, 1, 1 / TILE_LENGTH), kids=kids)
+
+
+def along_tile(count):
+    """count z positions evenly over one tile, none at its seams."""
+    step = TILE_LENGTH / count
+    return [-TILE_LENGTH / 2 + step * (i + 0.5) for i in range(count)]
+
+
+def kerbs_and_sides(look):
+    return [tile_part("KerbL", "plane", (-ROAD - 0.15, 0.012, 0), (0.3, 1, TILE_LENGTH), look["edge"]),
+            tile_part("KerbR", "plane", (ROAD + 0.15, 0.012, 0), (0.3, 1, TILE_LENGTH), look["edge"]),
+            tile_part("SideL", "plane", (-ROAD - 1.7, 0.011, 0), (2.8, 1, TILE_LENGTH), look["side"]),
+            tile_part("SideR", "plane", (ROAD + 1.7, 0.011, 0), (2.8, 1, TILE_LENGTH), look["side"])]
+
+
+# Each world's road is most of what the camera sees, so each road carries its own pattern.
+
+def city_road(look):
+    return [tile_part(f"Dash{i}", "plane", (0, 0.013, z), (0.14, 1, 2.2), look["dash"])
+            for i, z in enumerate(along_tile(10))]
+
+
+def meadow_road(look):
+    """A farm track: two dirt ruts with grass between them and tufts in the grass."""
+    ruts = [tile_part(f"Rut{i}", "plane", (x, 0.012, 0), (1.5, 1, TILE_LENGTH), look["rut"])
+            for i, x in enumerate((-1.8, 1.8))]
+    tufts = [tile_part(f"Tuft{i}", "plane", (x, 0.013, z), (0.5, 1, 0.8), shade(look["road"], 0.86))
+             for i, (x, z) in enumerate(zip([-3.0, 0.3, 3.0, -0.4, 2.9, 0.2, -3.1, -0.2], along_tile(8)))]
+    return ruts + tufts
+
+
+def snow_road(look):
+    """Packed snow: blue-grey tyre tracks, glassy ice patches, banks of fresh snow along the kerbs."""
+    tracks = [tile_part(f"Track{i}", "plane", (x, 0.012, 0), (0.5, 1, TILE_LENGTH), look["rut"])
+              for i, x in enumerate((-2.4, -1.2, 1.2, 2.4))]
+    patches = [tile_part(f"IcePatch{i}", "disc", (x, 0.013, z), (2.2, 1, 3.4), look["dash"])
+               for i, (x, z) in enumerate(zip([-1.8, 1.9, -0.6, 2.2, -2.0], along_tile(5)))]
+    banks = [on_tile(f"Bank{i}", [part("Snow", "sphere", (0, 0, 0), (1.2, 0.45, 4.2), "#FFFFFF", mat=SMOOTH)],
+                     (side * (ROAD + 0.5), 0, z)) for i, (side, z) in enumerate(zip([1, -1] * 4, along_tile(8)))]
+    return tracks + patches + banks
+
+
+def boardwalk_road(look):
+    return [tile_part(f"Plank{i}", "plane", (0, 0.013, z), (ROAD * 2, 1, 0.25), look["dash"])
+            for i, z in enumerate(along_tile(10))]
+
+
+def street_lamp(name, side):
+    """A lamp on the kerb leaning over the road, its head glowing and a pool of light below it."""
+    arm = -side
+    return group(name, [part("Pole", "cylinder", (0, 1.3, 0), (0.1, 2.6, 0.1), "#1E2233"),
+                        part("Arm", "box", (arm * 0.35, 2.6, 0), (0.8, 0.07, 0.07), "#1E2233"),
+                        part("Head", "sphere", (arm * 0.72, 2.55, 0), (0.55, 0.28, 0.45), "#FFF3B0", mat=UNLIT),
+                        part("Glow", "disc", (arm * 0.9, 0.02, 0), (3.2, 1, 3.2), "#FFC94A66", mat=UNLIT)])
+
+
+def night_block(name, width, height, wall, seed):
+    """A low block at the kerb, most of its windows lit: low, so that it never hides the hole."""
+    rows, cols = max(2, int(height / 1.1)), max(2, int(width / 1.0))
+    lit = ["#FFE27A", "#FFD04D", "#FFF2B8", "#3A4060"]
+
+    def row_y(r):
+        return 0.8 + r * (height - 1.2) / (rows - 1)
+
+    def col(c):
+        return -width / 2 + 0.5 + c * (width - 1.0) / (cols - 1)
+
+    # Windows on the face toward the road and on the one toward the camera.
+    windows = [part(f"Win{r}_{c}", "box", (-width / 2 - 0.01, row_y(r), col(c)), (0.02, 0.5, 0.45),
+                    lit[(r * 7 + c * 3 + seed) % len(lit)], mat=UNLIT) for r in range(rows) for c in range(cols)]
+    windows += [part(f"Front{r}_{c}", "box", (col(c), row_y(r), -width / 2 - 0.01), (0.45, 0.5, 0.02),
+                     lit[(r * 5 + c * 2 + seed) % len(lit)], mat=UNLIT) for r in range(rows) for c in range(cols)]
+    return group(name, [part("Block", "box", (0, height / 2, 0), (width, height, width), wall),
+                        part("Roof", "box", (0, height + 0.05, 0), (width * 1.04, 0.1, width * 1.04),
+                             shade(wall, 0.7)),
+                        part("Beacon", "sphere", (0, height + 0.3, 0), (0.25,) * 3, "#FF5252", mat=UNLIT)]
+                 + windows)
+
+
+def night_road(look):
+    """Dark asphalt under street lamps: a yellow double centre line, white lane marks, a zebra crossing,
+    lamps on both kerbs and lit blocks at the right one."""
+    kids = [tile_part(f"Centre{i}", "plane", (x, 0.013, 0), (0.1, 1, TILE_LENGTH), look["dash"])
+            for i, x in enumerate((-0.12, 0.12))]
+    kids += [tile_part(f"Lane{i}_{j}", "plane", (x, 0.013, z), (0.12, 1, 2.0), "#D8DCEA")
+             for i, x in enumerate((-1.8, 1.8)) for j, z in enumerate(along_tile(8))]
+    kids += [tile_part(f"Zebra{i}", "plane", (-ROAD + 0.45 + i * 0.9, 0.014, 4.0), (0.5, 1, 2.4), "#E6E9F2")
+             for i in range(8)]
+    kids += [on_tile(f"Lamp{i}", [street_lamp("Lamp", side)], (side * (ROAD + 0.4), 0, z))
+             for i, (side, z) in enumerate(zip([1, -1] * 3, along_tile(6)))]
+    walls = ["#2E3550", "#3A3550", "#283E52", "#34304A"]
+    kids += [on_tile(f"Block{i}", [night_block("Block", w, h, walls[i % 4], i)], (ROAD + 0.5 + w / 2, 0, z))
+             for i, (w, h, z) in enumerate(zip([4, 5, 3.5, 4.5, 4], [3.2, 4.0, 2.6, 3.6, 3.0], along_tile(5)))]
+    return kids
+
+
+def windmill(name):
+    """A farm windmill: a lattice tower of four legs, a tail vane and a turning wheel of blades."""
+    legs = [part(f"Leg{i}", "box", (sx * 0.3, 2.2, sz * 0.3), (0.08, 4.5, 0.08), "#8D6E63",
+                 rot=(sz * -4, 0, sx * 4)) for i, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))]
+    wheel = node("Wheel", (-0.25, 4.5, 0), rot=(0, 0, 90), comps=[{"type": "RotateProxy", "speed": [0, 90, 0]}],
+                 kids=[part(f"Blade{i}", "box", (0, 0, 0), (0.25, 0.03, 2.6), "#ECEFF1", rot=(0, 30 * i, 0))
+                       for i in range(6)])
+    return group(name, legs + [part("Hub", "box", (0, 4.5, 0), (0.5, 0.35, 0.35), "#B0BEC5"),
+                               part("Vane", "box", (0.7, 4.55, 0), (1.0, 0.5, 0.04), "#C62828"), wheel])
+
+
+def hay_bale(name, pos):
+    return on_tile(name, [part("Bale", "cylinder", (0, 0.45, 0), (0.9, 1.0, 0.9), "#F0C75E", rot=(90, 0, 0)),
+                          part("Band", "cylinder", (0, 0.45, 0), (0.93, 0.08, 0.93), "#B8862F", rot=(90, 0, 0))],
+                   pos)
+
+
+def prairie_road(look):
+    """Golden grass with a red clay track through it: tall tufts and hay bales on the grass, split-rail
+    fences along both kerbs and windmills just beyond the right one."""
+    track = look["rut"]
+    kids = [tile_part("Track", "plane", (0, 0.012, 0), (4.8, 1, TILE_LENGTH), track),
+            tile_part("Crown", "plane", (0, 0.013, 0), (0.8, 1, TILE_LENGTH), shade(track, 0.88))]
+    kids += [tile_part(f"Gravel{i}", "plane", (x, 0.013, z), (0.22, 1, 2.6), shade(track, 1.2))
+             for i, (x, z) in enumerate(zip([-1.6, 1.1, -0.9, 1.8, -1.9, 0.6, 1.5, -1.2], along_tile(8)))]
+    kids += [on_tile(f"Tall{i}", [part(f"Blade{j}", "cone", (dx, 0.22, dz), (0.14, 0.45, 0.14), "#B8892A")
+                                       for j, (dx, dz) in enumerate(((0, 0), (0.15, 0.1), (-0.12, 0.12), (0.05, -0.15)))], (x, 0, z))
+             for i, (x, z) in enumerate(zip([-3.0, 3.1, -3.2, 2.9, -2.9, 3.2, -3.1, 3.0, -3.0, 3.1],
+                                            along_tile(10)))]
+    kids += [hay_bale(f"Hay{i}", (x, 0, z)) for i, (x, z) in enumerate(zip([3.05, -3.05, 3.05], along_tile(3)))]
+    for side in (-1, 1):
+        rails = [part(f"Rail{j}", "box", (0, 0.32 + 0.28 * j, 0), (0.06, 0.07, TILE_LENGTH), "#8B5E34")
+                 for j in range(2)]
+        posts = [part(f"Post{j}", "box", (0, 0.35, z), (0.12, 0.7, 0.12), "#6D4525")
+                 for j, z in enumerate(along_tile(12))]
+        kids.append(on_tile("FenceL" if side < 0 else "FenceR", rails + posts, (side * (ROAD + 0.4), 0, 0)))
+    kids += [on_tile(f"Windmill{i}", [windmill("Windmill")], (ROAD + 1.0, 0, z)) for i, z in enumerate(along_tile(2))]
+    return kids
+
+
 WORLD_LOOKS = {
     # World 1 recolours its whole tile, so the city road is the tile itself: only kerbs and dashes on it.
-    "City": dict(ground=None, road=None, edge="#ECEEF2", dash="#FFFFFF", side="#D9DCE3",
+    "City": dict(ground=None, road=None, edge="#ECEEF2", dash="#FFFFFF", side="#D9DCE3", pattern=city_road,
                  sun="#FFF4E0", ambient="#A8B4C8"),
-    "Grass": dict(ground="#8FD66B", road="#E8CB93", edge="#C9A063", dash=None, side="#7CC45A",
-                  sun="#FFF1C9", ambient="#A9BFA0"),
-    "Ice": dict(ground="#EEF6FF", road="#C5D8E8", edge="#A9C4DA", dash="#E3EEF7", side="#DDEBF7",
-                sun="#E8F2FF", ambient="#B4C6DE"),
+    "Grass": dict(ground="#8FD66B", road="#7CC45A", rut="#D9B77E", edge="#9BDD74", side="#8FD66B",
+                  pattern=meadow_road, sun="#FFF1C9", ambient="#A9BFA0"),
+    "Ice": dict(ground="#EEF6FF", road="#F4F8FC", rut="#B7C9DC", edge="#FFFFFF", dash="#C9ECFA", side="#DDEBF7",
+                pattern=snow_road, sun="#E8F2FF", ambient="#B4C6DE"),
     "Sea": dict(ground="#F3DFA2", road="#E2BC86", edge="#A8764A", dash="#C99D66", side="#FBEFC8", water="#4FC3F7",
-                sun="#FFF6DD", ambient="#B0C4D6"),
+                pattern=boardwalk_road, sun="#FFF6DD", ambient="#B0C4D6"),
+    # Night: the road a lighter slate than the ground so the black hole still stands out on it; a cool
+    # moonlight strong enough that every object keeps its colours.
+    "Metropolis": dict(ground="#1F2436", road="#4A5068", edge="#8A91AD", dash="#FFC83D", side="#353B52",
+                       pattern=night_road, sun="#DCE3FF", ambient="#9AA3D0"),
+    "Prairie": dict(ground="#E8C35A", road="#E3B54C", rut="#C07A4A", edge="#D9A84E", side="#E8C35A",
+                    pattern=prairie_road,
+                    sun="#FFE9B8", ambient="#C2AE8A"),
 }
 
 
 def ground_tile(index, look):
     kids = [tile_part("Road", "plane", (0, 0.01, 0), (ROAD * 2, 1, TILE_LENGTH), look["road"])] if look["road"] else []
-    kids += [tile_part("KerbL", "plane", (-ROAD - 0.15, 0.012, 0), (0.3, 1, TILE_LENGTH), look["edge"]),
-             tile_part("KerbR", "plane", (ROAD + 0.15, 0.012, 0), (0.3, 1, TILE_LENGTH), look["edge"]),
-             tile_part("SideL", "plane", (-ROAD - 1.7, 0.011, 0), (2.8, 1, TILE_LENGTH), look["side"]),
-             tile_part("SideR", "plane", (ROAD + 1.7, 0.011, 0), (2.8, 1, TILE_LENGTH), look["side"])]
-    if look["dash"]:
-        step = TILE_LENGTH / 10
-        for i in range(10):
-            z = -TILE_LENGTH / 2 + step * (i + 0.5)
-            if look is WORLD_LOOKS["Sea"]:   # boardwalk planks run across the road
-                kids.append(tile_part(f"Plank{i}", "plane", (0, 0.013, z), (ROAD * 2, 1, 0.25), look["dash"]))
-            else:
-                kids.append(tile_part(f"Dash{i}", "plane", (0, 0.013, z), (0.14, 1, 2.2), look["dash"]))
-    else:   # dirt road: two wheel ruts
-        kids += [tile_part(f"Rut{i}", "plane", (x, 0.012, 0), (0.35, 1, TILE_LENGTH), shade(look["road"], 0.88))
-                 for i, x in enumerate((-1.6, 1.6))]
+    kids += kerbs_and_sides(look) + look["pattern"](look)
     if "water" in look:   # the sea beyond the beach on the right; the landscapes cover the left
         kids.append(tile_part("Water", "plane", (70, 0.011, 0), (120, 1, TILE_LENGTH), look["water"]))
     mat = "Material/Color_1" if look["ground"] is None else FLAT
@@ -909,15 +1042,18 @@ def effects():
         kids=[node("Mark", comps=[{"type": "Animator", "initial": "pulse", "clips": {"pulse": {
             "length": 0.5, "loop": True, "tracks": [track("", "scale", [[0, 1, 1, 1], [0.25, 1.3, 1.3, 1.3],
                                                                         [0.5, 1, 1, 1]])]}}}], kids=mark)])
-    # The animation moves the text child, so the placement of the root (set by the hole) stays. It jumps
-    # up fast and then drifts, and is gone soon: gains that come close together stay apart and legible.
+    # The animation moves the text inside its row, so the placement of the root (set by the hole) and the
+    # row (a text of the same moment as another stands one row up) stay. It jumps up fast and then drifts,
+    # and is gone soon: gains that come close together stay apart and legible. Big enough to read at a
+    # glance on a 375-wide phone.
     fx["coinCount"] = node("coinCount", comps=[{"type": "Animator", "initial": "earn", "clips": {"earn": {
         "length": 1.2, "loop": False, "tracks": [
-            track("Text", "position", [[0, 0, 0, 0], [0.35, 0, 1.2, 0], [1.2, 0, 1.8, 0]]),
-            track("Text", "scale", [[0, 0.4, 0.4, 0.4], [0.12, 1.2, 1.2, 1.2], [0.25, 1, 1, 1]]),
-            track("Text", "opacity", [[0, 1], [0.7, 1], [1.2, 0]])]}}}],
-        kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 48, "color": "#FFFFFF", "bold": True,
-                                   "outline": "#5A3200", "alignment": "MiddleCenter", "richText": True}])])
+            track("Row/Text", "position", [[0, 0, 0, 0], [0.35, 0, 1.2, 0], [1.2, 0, 1.8, 0]]),
+            track("Row/Text", "scale", [[0, 0.4, 0.4, 0.4], [0.12, 1.2, 1.2, 1.2], [0.25, 1, 1, 1]]),
+            track("Row/Text", "opacity", [[0, 1], [0.7, 1], [1.2, 0]])]}}}],
+        kids=[node("Row", kids=[node("Text", comps=[{"type": "Text", "text": "+0", "fontSize": 66,
+                                                     "color": "#FFFFFF", "bold": True, "outline": "#5A3200",
+                                                     "alignment": "MiddleCenter", "richText": True}])])])
     fx["FxFly"] = node("FxFly", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]}], kids=[
         node("imgIcon", comps=[{"type": "RectTransform", "sizeDelta": [56, 56]},
                                {"type": "Image", "sprite": "UI/coin_32", "raycastTarget": False}])])

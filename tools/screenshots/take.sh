@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the pictures of docs/screenshots: the game offscreen at a few moments of a run, each from a
-# save made for it (a new game, a first tentacle, a big hole with fourteen tentacles, world 2), and five
-# minutes of the built-in player from a new game as in the README; halved by shrink.py. Needs a built game
-# (build/app/game).
+# save made for it (a new game, a first tentacle, a big hole with fourteen tentacles, world 2, the night
+# city and the prairie late in play), and five minutes of the built-in player from a new game as in the
+# README; halved by shrink.py. Needs a built game (build/app/game).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -24,6 +24,9 @@ def save(name, world, expand, levels, gold):
 save("first-catches", 1, 1, [1], "500")
 save("bigger-hole", 1, 7, [5, 4, 4, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1], "250000")
 save("world-2", 2, 2, [2, 1, 1], "500")
+late = [5, 4, 4, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1]
+save("metropolis", 5, 6, late, "2.5E+20")
+save("prairie", 6, 6, late, "2.5E+20")
 PY
 shot() {  # name, seconds, save options...
   local name=$1 at=$2
@@ -36,5 +39,7 @@ shot start 3 --save "$work/start.db"
 shot first-catches 15 --save "$work/first-catches.db"
 shot bigger-hole 13 --save "$work/bigger-hole.db"
 shot world-2 10 --save "$work/world-2.db"
+shot metropolis 40 --save "$work/metropolis.db"
+shot prairie 40 --save "$work/prairie.db"
 SEED=7 shot autoplay-5min 300 --autoplay --new-game --save "$work/autoplay.db"
 ls -l docs/screenshots

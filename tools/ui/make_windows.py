@@ -22,9 +22,11 @@ GREY, GREY_SHADOW = "#C5C5C5", "#A6A6A6"
 BLUE, BLUE_SHADOW = "#3DA5FF", "#1F7FD8"
 ORANGE, ORANGE_SHADOW = "#FF9F1C", "#E07A00"
 PURPLE = "#7A5CFA"
+QUIET, QUIET_SHADOW = "#EFE6F7", "#CDBFDD"
 TEXT_OUTLINE = "#00000066"
 ACCENT = {"Add": "#FF7A59", "Merge": "#9B5DE5", "Income": "#F5B82E", "Expand": "#3DA5FF"}
 LABEL = {"Add": "ADD", "Merge": "MERGE", "Income": "INCOME", "Expand": "EXPAND"}
+NAME_COLOR = {"Add": "#D9482A", "Merge": "#8147CF", "Income": "#A8740A", "Expand": "#1C78CC"}
 
 
 # --- node builders --------------------------------------------------------------------------------
@@ -86,8 +88,8 @@ def sprite_node(name, sprite, pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), ac
 
 
 def big_button(name, caption, color, shadow_color, pos=(0, 0), size=(320, 130), font=52, anchor=(0.5, 0.5),
-               children=(), active=True, ad_badge=False):
-    kids = [label("Text", caption, (0, 0), (size[0] - 20, size[1] - 20), font)]
+               children=(), active=True, ad_badge=False, text_color=WHITE, outline=TEXT_OUTLINE):
+    kids = [label("Text", caption, (0, 0), (size[0] - 20, size[1] - 20), font, text_color, outline=outline)]
     if ad_badge:
         kids.append(sprite_node("imgAD", "AD", (-size[0] / 2 + 18, size[1] / 2 - 10), (80, 47)))
     kids += list(children)
@@ -95,8 +97,8 @@ def big_button(name, caption, color, shadow_color, pos=(0, 0), size=(320, 130), 
                        shadow(shadow_color, (0, -10)), button()], kids, active)
 
 
-def close_button(name="btnClose", pos=(0, 0), anchor=(1, 1)):
-    """A round red cross, 120 points square so a thumb finds it."""
+def close_button(name="btnClose", pos=(-66, -66), anchor=(1, 1)):
+    """A round red cross, 120 points square so a thumb finds it, inside its card's top right corner."""
     return node(name, [rect(pos, (120, 120), anchor), image("#00000001", shape="circle", raycast=True), button()],
                 [sprite_node("icon", "close", (0, 0), (96, 96))])
 
@@ -173,28 +175,39 @@ def fx_money():
                 [node("coin%d" % i, [rect((0, 0), (44, 44)), image(WHITE, "coin_32")]) for i in range(len(coins))])
 
 
+# An upgrade item, bottom up: the price pill, a gap, the white card with the icon and the name, and above
+# the card the ad tag. Card and pill are one button: the pill's "Hit" child covers both.
+PILL_Y, PILL_H, CARD_Y, CARD_H, ITEM_W = 72, 128, 262, 200, 168
+
+
 def upgrade_item(kind, x):
     accent = ACCENT[kind]
     card_children = [
         node("imgIncome" if kind == "Income" else "imgIcon", [rect((0, 36), (104, 104)),
                                                               image(WHITE, "icon_" + kind)],
              [label("txtMul", "X1", (30, -40), (110, 56), 40, WHITE, outline="#7A4A00")] if kind == "Income" else []),
-        label("txtName", LABEL[kind], (0, -44), (170, 44), 32, accent, outline=None),
+        # The accent darkened so that the name reads on the white card.
+        label("txtName", LABEL[kind], (0, -44), (170, 44), 32, NAME_COLOR[kind], outline=None),
     ]
+    pill_bottom, card_top = PILL_Y - PILL_H / 2, CARD_Y + CARD_H / 2
+    hit = node("Hit", [rect((0, (pill_bottom + card_top) / 2 - PILL_Y), (ITEM_W, card_top - pill_bottom)),
+                       image("#00000001", raycast=True)])
+    # The ad tag keeps a thumb's gap above the card, so a tap on it never lands on the card.
+    ad_y = card_top + 16 + 60
     return node(kind, [rect((x, 0), (178, 470), (0.5, 0), (0.5, 0))], [
-        node("imgBG", [rect((0, 262), (174, 200), (0.5, 0), (0.5, 0.5)),
+        node("imgBG", [rect((0, CARD_Y), (174, CARD_H), (0.5, 0), (0.5, 0.5)),
                        image(WHITE, shape="rounded", radius=30), shadow("#00000030", (0, -6))], card_children),
-        node("btnUpgrade", [rect((0, 72), (170, 128), (0.5, 0)), image(GREEN, shape="rounded", radius=32,
-                                                                         raycast=True),
+        node("btnUpgrade", [rect((0, PILL_Y), (ITEM_W, PILL_H), (0.5, 0)),
+                            image(GREEN, shape="rounded", radius=32, raycast=True),
                             shadow(GREEN_SHADOW, (0, -10)), button()], [
+            hit,
             # The price keeps clear of the coin up to six characters ("1.23aa").
             sprite_node("coin", "coin_32", (-60, 0), (46, 46)),
             node("Text", [rect((24, 0), (120, 100)), text("0", 38, WHITE, outline="#00000080")]),
             fx_money(),
         ]),
-        # A thumb-sized hit area, but a low tag that sits on the card's top edge: the hole above stays clear.
-        node("btnAD", [rect((0, 406), (170, 120), (0.5, 0)), image("#00000001", shape="rounded", radius=32,
-                                                                     raycast=True), button()], [
+        node("btnAD", [rect((0, ad_y), (ITEM_W, 120), (0.5, 0)), image("#00000001", shape="rounded", radius=32,
+                                                                       raycast=True), button()], [
             node("Tag", [rect((0, -14), (160, 84)), image(ORANGE, shape="rounded", radius=30),
                          shadow(ORANGE_SHADOW, (0, -8))], [
                 sprite_node("imgAD", "AD", (-50, 34), (68, 40)),
@@ -202,6 +215,9 @@ def upgrade_item(kind, x):
             ]),
         ], active=False),
     ])
+
+
+FINGER_TIP = (44, CARD_Y + 60 - PILL_Y)
 
 
 def main_window():
@@ -243,12 +259,13 @@ def main_window():
             ]),
         ], active=False),
         node("Finger", [rect((0, 0), (10, 10))], [
-            # Pointing down-left at the button's top right corner, the hand in the gap up to the card and
-            # beside it: the price and the card's label stay in sight while it taps.
-            node("img", [rect((58, 58), (76, 96), (0.5, 0.5), (0.42, 1)), image(WHITE, "finger"),
+            # Parented to the pill's centre, it taps down-left onto the card's icon, the hand above the
+            # card's right corner: the name and the price stay in sight.
+            node("img", [rect(FINGER_TIP, (76, 96), (0.5, 0.5), (0.42, 1)), image(WHITE, "finger"),
                          {"type": "Animator", "initial": "Tap", "clips": {"Tap": {"length": 0.9, "loop": True,
                           "tracks": [{"path": "", "property": "position",
-                                      "keys": [[0, 60, 60, 0], [0.45, 52, 44, 0], [0.9, 60, 60, 0]]}]}}}],
+                                      "keys": [[0, *FINGER_TIP, 0], [0.45, FINGER_TIP[0] - 8, FINGER_TIP[1] - 16, 0],
+                                               [0.9, *FINGER_TIP, 0]]}]}}}],
                  rotation=(0, 0, 145)),
         ], active=False),
     ])
@@ -267,7 +284,7 @@ def ad_window():
                 coin,
                 offer("imgDoubleIncome", "icon_income", "Every catch pays double: 3 min"),
             ]),
-            close_button("btnClose", (-20, -20)),
+            close_button("btnClose"),
             big_button("btnBoost", "BOOST", GREEN, GREEN_SHADOW, (0, -260), (400, 130), ad_badge=True, active=False),
             big_button("btnCollect", "COLLECT", GREEN, GREEN_SHADOW, (0, -260), (400, 130), ad_badge=True,
                        active=False),
@@ -294,7 +311,7 @@ def ad_free_window():
             node("Glow", [rect((0, 80), (420, 420)), image("#FFE9A8", shape="circle")]),
             hole_under((0, 80)),
             label("txtDesc", "Gain level 1 tentacle", (0, -180), (560, 70), 44, INK, outline=None),
-            close_button("btnClose", (-20, -20)),
+            close_button("btnClose"),
             big_button("btnAD", "FREE", GREEN, GREEN_SHADOW, (0, -310), (400, 130), ad_badge=True),
         ]),
         model_holder((0, 80)),
@@ -384,7 +401,7 @@ def map_window():
                          shadow("#00000055", (0, -14))], [
             node("Title", [rect((0, -10), (600, 110), (0.5, 1), (0.5, 1)), image(BLUE, shape="rounded", radius=40)],
                  [label("txtTitle", "WORLD MAP", (0, 0), (560, 90), 52)]),
-            close_button("btnClose", (-20, -20)),
+            close_button("btnClose"),
             node("BG", [rect((0, -50), (640, 960)), image("#FFEBD2", shape="rounded", radius=36)], [
                 node("WorldPanel", [rect((0, 0), (620, 940))], entries),
             ]),
@@ -412,12 +429,14 @@ def msg_tip_window():
 
 
 def rate_window():
-    stars = [sprite_node("star%d" % i, "star", (-180 + 90 * i, 120), (84, 84)) for i in range(5)]
+    stars = [sprite_node("star%d" % i, "star", (-180 + 90 * i, 190), (84, 84)) for i in range(5)]
+    # LATER is the quiet choice: a pale button with dark ink, well apart from RATE and inside the card.
     return window("RateWindow", window_info("Modal", "Scale", mask=True), [
-        panel("BG", (620, 760), (0, 0), "ENJOYING IT?", ORANGE, stars + [
-            label("txtDesc", "Tell us with a rating\nin the store!", (0, -40), (540, 120), 40, INK, outline=None),
-            big_button("btnYes", "RATE", GREEN, GREEN_SHADOW, (0, -175), (400, 130)),
-            big_button("btnNo", "LATER", GREY, GREY_SHADOW, (0, -310), (300, 120), font=44),
+        panel("BG", (620, 840), (0, 0), "ENJOYING IT?", ORANGE, stars + [
+            label("txtDesc", "Tell us with a rating\nin the store!", (0, 50), (540, 120), 40, INK, outline=None),
+            big_button("btnYes", "RATE", GREEN, GREEN_SHADOW, (0, -120), (400, 130)),
+            big_button("btnNo", "LATER", QUIET, QUIET_SHADOW, (0, -290), (300, 120), font=44, text_color=INK,
+                       outline=None),
         ]),
     ])
 

@@ -1,7 +1,10 @@
-// windowshots OUTDIR: plays a new game through every window (taps through the hit test where a player
-// would tap, the model's own calls where the tour needs a moment quickly) and writes one 750 x 1334
-// PNG per window into OUTDIR. For looking at the layout and the sprites; no game logic of its own.
+// windowshots OUTDIR [WxH]: plays a new game through every window (taps through the hit test where a
+// player would tap, the model's own calls where the tour needs a moment quickly) and writes one PNG per
+// window into OUTDIR/WxH, for a phone of W x H points drawn at two pixels a point. Without a shape it
+// tours the three phone shapes players have, each in a run of its own (one game per process). For
+// looking at the layout and the sprites; no game logic of its own.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,16 +28,18 @@
 
 namespace {
 
-constexpr int kWidth = 750, kHeight = 1334;
+constexpr const char* kPhoneShapes[] = {"375x667", "390x844", "430x932"};
+constexpr int kPixelsPerPoint = 2;
 
 class Tour {
 public:
-    Tour(std::filesystem::path out, engine::Offscreen& offscreen) : out_(std::move(out)), offscreen_(offscreen) {
+    Tour(std::filesystem::path out, engine::Offscreen& offscreen, int width, int height)
+        : out_(std::move(out)), offscreen_(offscreen) {
         SessionSetup setup;
         setup.dataRoot = GAME_SOURCE_DATA_DIR;
         setup.store = std::make_unique<engine::MemoryStore>();
         session_ = std::make_unique<GameSession>(std::move(setup));
-        renderer_.SetTargetSize(kWidth, kHeight);
+        renderer_.SetTargetSize(width, height);
     }
 
     void Wait(double seconds) {
@@ -68,17 +73,35 @@ private:
 
 const std::string kPanel = "Win_MainWindow/Root/UpgradePanel/";
 
+// Every shape in a run of its own: one game session per process.
+int TourEveryShape(const char* self, const std::filesystem::path& out) {
+    int failures = 0;
+    for (const char* shape : kPhoneShapes) {
+        const std::string command = "\"" + std::string(self) + "\" \"" + out.string() + "\" " + shape;
+        if (std::system(command.c_str()) != 0) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "windowshots";
-    std::filesystem::create_directories(out);
-    auto offscreen = engine::Offscreen::Create(kWidth, kHeight);
+    if (argc < 3) return TourEveryShape(argv[0], out);
+    int points[2] = {};
+    if (std::sscanf(argv[2], "%dx%d", &points[0], &points[1]) != 2 || points[0] <= 0 || points[1] <= 0) {
+        std::fprintf(stderr, "windowshots: a shape is WIDTHxHEIGHT in points, like 375x667, not %s\n", argv[2]);
+        return 2;
+    }
+    const int width = points[0] * kPixelsPerPoint, height = points[1] * kPixelsPerPoint;
+    const std::filesystem::path dir = out / argv[2];
+    std::filesystem::create_directories(dir);
+    auto offscreen = engine::Offscreen::Create(width, height);
     if (!offscreen) return 1;
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
+    engine::Screen::width = width;
+    engine::Screen::height = height;
     offscreen->Bind();
-    Tour tour(out, *offscreen);
+    Tour tour(dir, *offscreen, width, height);
 
     tour.Wait(0.5);
     tour.Shot("01_loading");

@@ -1,5 +1,7 @@
 #include "ui/windows/UpgradePanel.h"
 
+#include <utility>
+
 #include "ads/AdManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -68,6 +70,7 @@ void UpgradeItem::SetData(UpgradeItemInfo* info) {
     Fresh();
     windowkit::AddClick<&UpgradeItem::OnUpgradeClick>(btnUpgrade, this);
     windowkit::AddClick<&UpgradeItem::OnUpgradeClick>(btnAD, this);
+    if (btnUpgrade) btnUpgrade->SetRefusal([this] { ShakePrice(); });
     if (upgradeType == UpgradeType::Add) Send::RegisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
 }
 
@@ -75,6 +78,8 @@ void UpgradeItem::ClearData() {
     windowkit::SetActive(go, false);
     windowkit::RemoveClick<&UpgradeItem::OnUpgradeClick>(btnUpgrade, this);
     windowkit::RemoveClick<&UpgradeItem::OnUpgradeClick>(btnAD, this);
+    if (btnUpgrade) btnUpgrade->SetRefusal(nullptr);
+    shake_.Kill(true);
     if (upgradeType == UpgradeType::Add)
         Send::UnregisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
 }
@@ -193,6 +198,17 @@ void UpgradeItem::ClickAnim() {
             engine::TweenManager::Instance().LocalScale(Trans, engine::Vec3::One(), scaleTime);
         });
     });
+}
+
+void UpgradeItem::ShakePrice() {
+    engine::Node* pill = windowkit::NodeOf(btnUpgrade);
+    if (!pill) return;
+    if (!shake_.IsActive()) pillRest_ = pill->LocalPosition();
+    shake_.Kill();
+    auto& tweens = engine::TweenManager::Instance();
+    shake_ = tweens.Sequence();
+    for (const auto& [dx, seconds] : {std::pair{14.0f, 0.05f}, {-14.0f, 0.08f}, {8.0f, 0.07f}, {0.0f, 0.05f}})
+        shake_.Append(tweens.LocalMove(pill, pillRest_ + engine::Vec3{dx, 0, 0}, seconds));
 }
 
 // --- UpgradePanel ---------------------------------------------------------------------------------

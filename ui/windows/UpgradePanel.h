@@ -64,6 +64,8 @@ public:
     void FreshColor(bool light);
     void OnUpgradeClick();
     void ClickAnim();
+    // A tap on the grey price: a short shake of the pill, and nothing else (nothing bought, nothing sent).
+    void ShakePrice();
     // isFree: the purchase was paid for by watching an ad, whatever the balance is by now.
     void UpgradeSuccess(bool isFree);
     void SuccessAD();
@@ -78,6 +80,8 @@ private:
     engine::Vec2 moneyBesideCoin{};
 
     Args fingerArgs_;  // reused: every change of gold may point the finger
+    engine::Tween shake_;
+    engine::Vec3 pillRest_{};  // the pill's place while it shakes
 };
 
 class UpgradePanel {

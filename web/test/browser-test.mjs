@@ -58,6 +58,12 @@ async function centreOf(page, button) {
   return [box.x + (x + w / 2) / scale, box.y + (y + h / 2) / scale];
 }
 const tapButton = async (page, button) => page.touchscreen.tap(...(await centreOf(page, button)));
+// An upgrade's card stands above its price pill, its middle 190 reference points (of 750 across) higher.
+async function tapCardOf(page, pill) {
+  const [x, y] = await centreOf(page, pill);
+  const cssWidth = await page.evaluate(() => document.getElementById('canvas').clientWidth);
+  await page.touchscreen.tap(x, y - 190 * cssWidth / 750);
+}
 const clickButton = async (page, button) => page.mouse.click(...(await centreOf(page, button)));
 
 async function acceptance(browser, url) {
@@ -76,15 +82,19 @@ async function acceptance(browser, url) {
   const addable = (r) => r.state === 'Main' && findButton(r, '/Add/btnUpgrade')?.interactable;
   const before = await waitForReport(page, addable, 'the main window shows an Add button that can be pressed');
   check(tentacles(before) === 0 && before.gold === 1000, 'the game starts from the save: 1000 gold, no tentacles');
-  await tapButton(page, findButton(before, '/Add/btnUpgrade'));
-  const first = await waitForReport(page, (r) => tentacles(r) === 1 && addable(r), 'a tap on Add buys the first tentacle');
-  check(true, 'a tap on Add buys the first tentacle');
-  // Gold spent by a tap: Income is the guide's next step. Noted, not required: on the merged game of
-  // this writing the upgrade buttons after the first Add take no taps (natively too, see the report).
-  await page.waitForTimeout(2000);  // the purchase's flying coins settle
-  await tapButton(page, findButton(await page.evaluate(() => gameReport()), '/Income/btnUpgrade'));
-  const spent = await waitForReport(page, (r) => r.gold < first.gold, '', 3000).catch(() => null);
-  console.log(`note - a tap on Income ${spent ? `spends gold (${first.gold} -> ${spent.gold})` : 'left the gold as it was'}`);
+  await tapCardOf(page, findButton(before, '/Add/btnUpgrade'));
+  await waitForReport(page, (r) => tentacles(r) === 1, 'a tap on the Add card buys the first tentacle');
+  check(true, 'a tap on the Add card buys the first tentacle');
+  // The new tentacle's window: its close button pops in, then a tap on Add's price buys the second.
+  await waitForReport(page, (r) => findButton(r, 'NewTentacleWindow/Root/BG/btnClose'), 'the new tentacle is presented');
+  await page.waitForTimeout(1500);  // the close button's pop
+  await tapButton(page, findButton(await page.evaluate(() => gameReport()), 'NewTentacleWindow/Root/BG/btnClose'));
+  await waitForReport(page, (r) => addable(r) && !r.windows.some((w) => w.name === 'NewTentacleWindow'),
+                      'the new-tentacle window closes on a tap');
+  await page.waitForTimeout(500);  // its closing animation
+  await tapButton(page, findButton(await page.evaluate(() => gameReport()), '/Add/btnUpgrade'));
+  await waitForReport(page, (r) => tentacles(r) === 2, 'a tap on the Add price buys the second tentacle');
+  check(true, 'a tap on the Add price buys the second tentacle');
   const events = await page.evaluate(() => gameAnalytics());
   check(Array.isArray(events), `analytics kept in memory (${events.length} events)`);
 

@@ -82,9 +82,10 @@ protected:
 
 TEST_F(PointerTest, ReleaseOnThePressedButtonClicksItOnlyWhenInteractable) {
     Node* layer = Layer("Normal", 0);
-    int a = 0, b = 0;
+    int a = 0, b = 0, refusedA = 0;
     Button* buttonA = AddButton(layer, "A", {-200, 0}, &a);
     AddButton(layer, "B", {200, 0}, &b);
+    buttonA->SetRefusal([&] { ++refusedA; });
 
     Tap({-200, 0});
     EXPECT_EQ(a, 1);
@@ -93,11 +94,16 @@ TEST_F(PointerTest, ReleaseOnThePressedButtonClicksItOnlyWhenInteractable) {
     EXPECT_EQ(b, 0);
     TapPx(Px({-200, 0}), Px({-150, 50}));  // moved but still on A
     EXPECT_EQ(a, 2);
+    EXPECT_EQ(refusedA, 0);
     buttonA->SetInteractable(false);
     Tap({-200, 0});
     EXPECT_EQ(a, 2);
+    EXPECT_EQ(refusedA, 1);  // a disabled button refuses the tap instead
+    TapPx(Px({-200, 0}), Px({200, 0}));  // dragged off: neither a click nor a refusal
+    EXPECT_EQ(refusedA, 1);
     Tap({0, 400});  // empty space
     EXPECT_EQ(a + b, 2);
+    EXPECT_EQ(refusedA, 1);
 }
 
 // A finger that slides off a button cancels the press, even if it comes back; sliding within it does not.
