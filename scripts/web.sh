@@ -19,7 +19,7 @@ export EM_CLOSURE_COMPILER="$PWD/web/node_modules/.bin/google-closure-compiler" 
 
 options=("-DGAME_WEB_OPT=-Oz -flto" -DGAME_WEB_CLOSURE=ON)
 [[ ${1:-} == --debug ]] && options=(-DGAME_WEB_OPT=-O1 -DGAME_WEB_CLOSURE=OFF)
-emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" > /dev/null
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" > /dev/null
 cmake --build build-web -j4
 
 total=0

@@ -1,3 +1,5 @@
+// The save file on the desktop: opening it (or reading a copy), its default place, setting it aside.
+// StoreSlot.cpp holds the current store.
 #include "engine/store/Store.h"
 
 #include <sqlite3.h>
@@ -18,11 +20,6 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-
-std::unique_ptr<KeyValueStore>& Slot() {
-    static std::unique_ptr<KeyValueStore> current = std::make_unique<MemoryStore>();
-    return current;
-}
 
 void CopyRow(sqlite3_stmt* row, MemoryStore& into) {
     const std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
@@ -162,12 +159,6 @@ void KeepNewestBackups(const fs::path& file) {
 }
 
 }  // namespace
-
-void Store::Use(std::unique_ptr<KeyValueStore> store) {
-    Slot() = store ? std::move(store) : std::make_unique<MemoryStore>();
-}
-
-KeyValueStore& Store::Current() { return *Slot(); }
 
 std::unique_ptr<KeyValueStore> Store::OpenFile(const fs::path& file, SaveLock lock, bool newGame) {
     if (newGame && lock.Held()) {

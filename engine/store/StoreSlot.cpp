@@ -1,6 +1,6 @@
-// The current store for the browser build, which has no SQLite: the rest of engine/store/Store.cpp
-// is about save files on a disk.
+// The current store, on every platform; Store.cpp opens the desktop's save file.
 #include <memory>
+#include <utility>
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Store.h"
