@@ -1,8 +1,30 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+namespace {
+
+// Seconds of game time: a finite number from `least` (or above it, unless `leastAllowed`) up to
+// kMaxGameSeconds. Checked on the text, before CLI11 converts it.
+CLI::Validator Seconds(double least, bool leastAllowed = true) {
+    const auto check = [=](const std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+            return fmt::format("{0} is not a number of seconds", text);
+        if (value < least || (value == least && !leastAllowed) || value > kMaxGameSeconds)
+            return fmt::format("{0} is outside {1}{2} to {3} seconds", text, leastAllowed ? "" : "above ", least,
+                               kMaxGameSeconds);
+        return {};
+    };
+    return CLI::Validator(check, "SECONDS");
+}
+
+}  // namespace
 
 std::vector<std::uint32_t> ParseSeeds(std::string_view text) {
     const auto number = [](std::string_view part, std::uint32_t& value) {
@@ -15,7 +37,8 @@ std::vector<std::uint32_t> ParseSeeds(std::string_view text) {
         if (!number(text.substr(0, dots), first) || !number(text.substr(dots + 2), last) || last < first ||
             last - first >= 10000)
             return {};
-        for (std::uint32_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+        // Counted in 64 bits: a range ending at the largest seed must end too.
+        for (std::uint64_t seed = first; seed <= last; ++seed) seeds.push_back(static_cast<std::uint32_t>(seed));
         return seeds;
     }
     while (!text.empty()) {
@@ -31,21 +54,20 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     CLI::App app{"A black hole in a road, tentacles and gold: an idle game."};
     CommandLine options;
     app.add_flag("--headless", options.headless, "Run without a display");
-    app.add_option("--seconds", options.seconds, "Seconds of game time to run (headless: 60 unless given)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", options.seconds, "Seconds of game time to run (headless: 60 unless given)")->check(Seconds(0));
     app.add_flag("--autoplay", options.autoplay, "Let the built-in player play");
     std::vector<std::string> shotFiles;
     std::vector<double> shotTimes;
     app.add_option("--screenshot", shotFiles, "Render offscreen and write this PNG (repeat with --at for more)");
-    app.add_option("--at", shotTimes, "Game time of the screenshot before it, seconds")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--at", shotTimes, "Game time of the screenshot before it, seconds")->check(Seconds(0));
     app.add_option("--shots", options.shotsDir, "Render offscreen a series of PNGs into this folder");
-    app.add_option("--every", options.every, "Seconds of game time between the series' PNGs")->check(CLI::PositiveNumber);
+    app.add_option("--every", options.every, "Seconds of game time between the series' PNGs")->check(Seconds(kMinEverySeconds));
     app.add_option("--save", options.save, "Save file to use instead of the user's data folder");
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_flag("--new-game", options.newGame, "Keep the old save aside (the three newest are kept) and start a new game");
     app.add_flag("--report", options.report, "Print a JSON report of the game state at the end");
     app.add_option("--data", options.data, "Data folder to load the game from")->check(CLI::ExistingDirectory);
-    app.add_option("--ad-seconds", options.adSeconds, "Length of an advertisement, seconds (0 headless, 5 in the window)")->check(CLI::NonNegativeNumber);
+    app.add_option("--ad-seconds", options.adSeconds, "Length of an advertisement, seconds (0 headless, 5 in the window)")->check(Seconds(0));
     app.add_flag("--quiet", options.quiet, "No progress line per simulated minute on stderr");
     app.add_flag("--balance", options.balance, "Autoplay a headless game per seed (two at a time) and summarise them in --out");
     std::string seeds;
@@ -62,6 +84,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
             throw CLI::ValidationError("--at", "give one --at T to each --screenshot FILE, or none (the first frame)");
         if (options.shotsDir.empty() != (options.every == 0))
             throw CLI::ValidationError("--shots", "--shots DIR and --every T go together");
+        if (options.every > 0 && options.seconds.value_or(kDefaultRunSeconds) / options.every > kMaxSeriesShots)
+            throw CLI::ValidationError("--every", fmt::format("a series takes at most {0} pictures", kMaxSeriesShots));
     } catch (const CLI::ParseError& error) {
         return {std::nullopt, app.exit(error)};
     }

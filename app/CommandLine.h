@@ -8,6 +8,13 @@
 #include <string_view>
 #include <vector>
 
+// Bounds of the numbers the options take, so that every loop over them ends and a count of frames of
+// them fits (README's option table gives them).
+inline constexpr double kMaxGameSeconds = 1e7;  // --seconds, --at, --every, --ad-seconds: some 115 days
+inline constexpr double kMinEverySeconds = 0.01;
+inline constexpr int kMaxSeriesShots = 10000;    // pictures of one --shots series
+inline constexpr double kDefaultRunSeconds = 60;  // headless, and the end of a --shots series
+
 struct Screenshot {
     std::string file;  // PNG to write
     double at = 0;     // game time of the frame, seconds

@@ -19,7 +19,7 @@ constexpr int kShotWidth = 750, kShotHeight = 1334;
 
 void AddShotSeries(CommandLine& options) {
     if (options.shotsDir.empty() || options.every <= 0) return;
-    const double until = options.seconds.value_or(60.0);
+    const double until = options.seconds.value_or(kDefaultRunSeconds);
     int index = 1;
     for (double t = options.every; t <= until + 1e-9; t += options.every) {
         char name[32];
@@ -28,7 +28,8 @@ void AddShotSeries(CommandLine& options) {
     }
 }
 
-bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::optional<double> seconds) {
+bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::optional<double> seconds,
+                    const std::function<bool()>& stopRequested) {
     auto offscreen = engine::Offscreen::Create(kShotWidth, kShotHeight);
     if (!offscreen) return false;
     engine::Screen::width = kShotWidth;
@@ -43,7 +44,7 @@ bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::op
     bool allWritten = true;
     size_t next = 0;
     constexpr double kEpsilon = 1e-6;
-    while (engine::Time::time + kEpsilon < until || next < shots.size()) {
+    while ((engine::Time::time + kEpsilon < until || next < shots.size()) && !stopRequested()) {
         const bool capture = next < shots.size() && engine::Time::time + engine::kFixedStep + kEpsilon >= shots[next].at;
         session.Driver().SetRenderer(capture ? &renderer : nullptr);
         session.StepFrame(engine::kFixedStep);

@@ -2,6 +2,7 @@
 // the frames that are captured, each written as a PNG at the first frame that reaches its game time.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@ class GameSession;
 // Adds the series of --shots DIR --every T up to `seconds` (60 when unset).
 void AddShotSeries(CommandLine& options);
 
-// Runs until the last picture and at least `seconds`; false when the offscreen context could not be
-// made or a picture could not be written.
-bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::optional<double> seconds);
+// Runs until the last picture and at least `seconds`, or until `stopRequested` says so between two
+// frames; false when the offscreen context could not be made or a picture could not be written.
+bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::optional<double> seconds,
+                    const std::function<bool()>& stopRequested);

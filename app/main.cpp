@@ -46,15 +46,16 @@ bool CheckPlatform(const CommandLine& options) {
 }
 
 bool Run(GameSession& session, const CommandLine& options) {
-    if (Offscreen(options)) return RunScreenshots(session, options.screenshots, options.seconds);
+    const auto quitRequested = [] { return QuitSignal() != 0; };
+    if (Offscreen(options)) return RunScreenshots(session, options.screenshots, options.seconds, quitRequested);
     if (options.headless) {
         // As fast as the machine allows, and a quit signal ends it between two frames.
-        const double seconds = options.seconds.value_or(60.0);
+        const double seconds = options.seconds.value_or(kDefaultRunSeconds);
         const auto frames = static_cast<long long>(std::ceil(seconds / engine::kFixedStep - 1e-9));
         for (long long i = 0; i < frames && !QuitSignal(); ++i) session.StepFrame(engine::kFixedStep);
         return true;
     }
-    return RunWindowed(session, options.seconds, [] { return QuitSignal() != 0; });
+    return RunWindowed(session, options.seconds, quitRequested);
 }
 
 // Only the copy of the game that holds the save writes the log beside it: a second copy would
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     AddShotSeries(options);
     CatchQuitSignals();
     if (options.balance)
-        return RunBalance(options, options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data));
+        return RunBalance(options, options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data),
+                          [] { return QuitSignal() != 0; });
 
     const std::filesystem::path saveFile = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
     engine::SaveLock lock = engine::SaveLock::Take(saveFile);  // before the save or its log is touched

@@ -51,7 +51,8 @@ void RefBase::LogCellError(std::string_view column, std::string_view cell) const
 // GetFloat    error A, 0            0            0, silent
 // GetBool     error A, false        false        error A with the text, false
 // GetString   error A, ""           ""           -
-// GetNumber   error A, row fails    error A, row fails (a price must never silently become 0)
+// GetNumber   error A, row fails    error A, row fails (a price must never silently become 0);
+//                                   so does a number below 0 or above kMaxAmount
 int RefBase::GetInt(std::string_view column) const {
     const std::string* cell = Cell(column);
     if (!cell) {
@@ -96,7 +97,7 @@ std::string RefBase::GetString(std::string_view column) const {
 bool RefBase::GetNumber(std::string_view column, double& value) const {
     const std::string* cell = Cell(column);
     const auto number = cell ? ParseDecimal(*cell) : std::nullopt;
-    if (!number) {
+    if (!number || !(*number >= 0 && *number <= kMaxAmount)) {
         LogCellError(column, cell ? std::string_view(*cell) : std::string_view());
         return false;
     }

@@ -60,8 +60,12 @@ protected:
     template <class T>
     std::vector<T> GetList(std::string_view column) const;
     // A number cell (double): strict decimal, exponent and ',' groups accepted. An empty, missing or
-    // bad cell is logged and gives false: the caller drops the row.
+    // bad cell is logged and gives false: the caller drops the row. Every number cell is an amount of
+    // gold, so one below 0 (a price that would pay the player) or above kMaxAmount is bad too.
     bool GetNumber(std::string_view column, double& value) const;
+    // Three times the dearest world: a digit too many is caught, and prices stay far from where the
+    // world factors would overflow a double.
+    static constexpr double kMaxAmount = 1e19;
 
     // Error A: the cell of `column` is missing or badly filled.
     void LogCellError(std::string_view column, std::string_view cell) const;

@@ -36,8 +36,11 @@ void WorldViewMgr::Update() {
 
 void WorldViewMgr::InitWorld() {
     WorldMgr& worlds = WorldMgr::Instance();
-    if (WorldInfo* info = worlds.GetWorldInfoFromID(worlds.currentWorldID()))
+    if (WorldInfo* info = worlds.GetWorldInfoFromID(worlds.currentWorldID())) {
         CreateView(info, 0, false, false, nullptr);
+    } else {
+        currentWorldView = nullptr;  // the view left behind is cleared and hidden: nothing may build into it
+    }
 }
 
 WorldView* WorldViewMgr::CreateView(WorldInfo* info, int /*worldID*/, bool /*isShowAnim*/, bool /*isRight*/,

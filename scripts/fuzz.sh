@@ -24,6 +24,15 @@ seeds_of() {
   esac
 }
 
+# Inputs up to 8 KB, but templates up to 64 KB: room for files nested far past the loader's depth
+# limit (Templates::kMaxDepth, 64 levels; fuzz/seeds/template/deep.json sits at it).
+max_len_of() {
+  case $1 in
+    template_fuzz) echo 65536 ;;
+    *) echo 8192 ;;
+  esac
+}
+
 for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
@@ -31,6 +40,6 @@ for target in "${targets[@]}"; do
   cp $(seeds_of "$target") "$corpus"/
   echo "== $target: ${share} s"
   mkdir -p build-fuzz/crashes
-  "build-fuzz/fuzz/$target" -max_total_time="$share" -timeout=10 -max_len=8192 -print_final_stats=1 \
+  "build-fuzz/fuzz/$target" -max_total_time="$share" -timeout=10 -max_len="$(max_len_of "$target")" -print_final_stats=1 \
     -artifact_prefix="build-fuzz/crashes/$target-" "$corpus"
 done

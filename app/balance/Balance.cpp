@@ -1,6 +1,7 @@
 #include "app/balance/Balance.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,33 +230,65 @@ std::string BalanceSvg(const std::vector<BalanceRun>& runs, double seconds) {
     return svg.str();
 }
 
-int RunBalance(const CommandLine& options, const std::filesystem::path& dataRoot) {
+namespace {
+
+// The folder where the runs go, made when missing; false (logged) when it cannot be written.
+bool MakeRunFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && ::access(folder.c_str(), W_OK) != 0) error = std::error_code(errno, std::generic_category());
+    if (!error) return true;
+    engine::Log::Error("balance: the folder {0} cannot be written ({1})", folder.string(), error.message());
+    return false;
+}
+
+// Waits for one child to end, looking again for a quit request every few milliseconds.
+pid_t WaitForChild(int& status, const std::function<bool()>& stopRequested) {
+    for (;;) {
+        const pid_t done = waitpid(-1, &status, WNOHANG);
+        if (done != 0 || stopRequested()) return done;
+        ::usleep(20'000);
+    }
+}
+
+}  // namespace
+
+int RunBalance(const CommandLine& options, const std::filesystem::path& dataRoot,
+               const std::function<bool()>& stopRequested) {
     const std::filesystem::path out = options.out;
+    if (!MakeRunFolder(out / "runs")) return 2;
     std::vector<BalanceRun> runs;
     for (const std::uint32_t seed : options.seeds) runs.push_back({seed, 0, nullptr});
     std::vector<Child> children;
     size_t next = 0;
+    bool stopping = false;
     while (next < runs.size() || !children.empty()) {
-        while (next < runs.size() && children.size() < kParallelRuns) {
+        while (!stopping && next < runs.size() && children.size() < kParallelRuns) {
             const std::filesystem::path folder = RunFolder(out, runs[next].seed);
-            std::error_code error;
-            std::filesystem::create_directories(folder, error);
-            if (auto child = Spawn(ChildArgs(options, dataRoot, runs[next].seed, folder), folder, next))
-                children.push_back(*child);
+            if (MakeRunFolder(folder)) {
+                if (auto child = Spawn(ChildArgs(options, dataRoot, runs[next].seed, folder), folder, next))
+                    children.push_back(*child);
+            }
             ++next;
         }
         if (children.empty()) break;
         int status = 0;
-        const pid_t done = waitpid(-1, &status, 0);
+        const pid_t done = WaitForChild(status, stopRequested);
+        if (!stopping && stopRequested()) {
+            stopping = true;
+            engine::Log::Info("balance: stopping; the {0} running games are asked to quit", children.size());
+            for (const Child& running : children) ::kill(running.pid, SIGTERM);
+        }
         const auto child = std::find_if(children.begin(), children.end(), [&](const Child& c) { return c.pid == done; });
         if (child == children.end()) continue;
         BalanceRun& run = runs[child->run];
         run.wallSeconds = std::chrono::duration<double>(Clock::now() - child->started).count();
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        if (!stopping && WIFEXITED(status) && WEXITSTATUS(status) == 0)
             run.report = ReadReport(RunFolder(out, run.seed) / "report.json");
-        else
+        else if (!stopping)
             engine::Log::Error("balance: the run of seed {0} failed (status {1})", run.seed, status);
-        std::fprintf(stderr, "balance: seed %u done in %.1f s\n", run.seed, run.wallSeconds);
+        std::fprintf(stderr, "balance: seed %u %s in %.1f s\n", run.seed, stopping ? "stopped" : "done",
+                     run.wallSeconds);
         children.erase(child);
     }
     const double seconds = options.seconds.value_or(kDefaultSeconds);

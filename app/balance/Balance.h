@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,11 @@ struct BalanceRun {
     nlohmann::json report;  // the run's --report; null when the run failed
 };
 
-// Runs the games and writes balance.md and balance.svg into options.out; the exit code for main.
-int RunBalance(const CommandLine& options, const std::filesystem::path& dataRoot);
+// Runs the games and writes balance.md and balance.svg into options.out; the exit code for main. Once
+// `stopRequested` says so, no run starts, the running ones are asked to quit (SIGTERM) and the
+// summary holds the runs that had finished.
+int RunBalance(const CommandLine& options, const std::filesystem::path& dataRoot,
+               const std::function<bool()>& stopRequested);
 
 // The summary and the plot of finished runs.
 std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, double seconds, double adSeconds);

@@ -33,6 +33,22 @@ std::string_view LastSegment(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// Whether child nodes below `root` nest more than `levels` deep (the root is level 1). Walked without
+// recursion: a damaged file may nest deeper than the stack allows, and building it would recurse.
+bool NestedDeeperThan(const json& root, int levels) {
+    std::vector<std::pair<const json*, int>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        if (level > levels) return true;
+        const auto children = node->find("children");
+        if (children == node->end() || !children->is_array()) continue;
+        for (const json& child : *children)
+            if (child.is_object()) pending.emplace_back(&child, level + 1);
+    }
+    return false;
+}
+
 // Builds one file's tree; every message names the file and the node path inside it.
 class Builder {
 public:
@@ -41,6 +57,11 @@ public:
     std::unique_ptr<Node> BuildRoot(const json& j) {
         if (!j.is_object()) {
             Log::Error("Template {0}: the root must be a JSON object", source_);
+            return nullptr;
+        }
+        if (NestedDeeperThan(j, Templates::kMaxDepth)) {
+            Log::Error("Template {0}: its nodes nest deeper than {1} levels; the template is refused", source_,
+                       Templates::kMaxDepth);
             return nullptr;
         }
         return BuildNode(j, std::string(LastSegment(source_)), "");

@@ -12,7 +12,8 @@
 // name defaults to the last segment of its path, other nodes' to "Node".
 // Bad data is logged with the file and node and never stops the load: an unknown key, a value of the
 // wrong type (default kept), an unknown component type (skipped), a component whose fields do not read
-// (it keeps its defaults), an include that is missing or cycles back (skipped).
+// (it keeps its defaults), an include that is missing or cycles back (skipped). A file whose nodes nest
+// deeper than kMaxDepth is refused whole, with one line.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,8 @@ namespace engine {
 
 class Templates {
 public:
+    static constexpr int kMaxDepth = 64;  // levels of nodes in one file; the deepest shipped has 8
+
     // The cached prototype: owned by the cache, valid until ClearCache (or Resources::SetRoot). Never
     // attach it to a scene. nullptr when the file is missing (not logged: the caller reports it in its
     // own words) or is not a JSON object (logged).

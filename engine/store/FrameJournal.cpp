@@ -1,13 +1,12 @@
 #include "engine/store/FrameJournal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -16,7 +15,6 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::string_view kCutShort = "a record is cut short";
 constexpr std::size_t kSizeField = 4;
 constexpr std::size_t kHeader = 8;   // size + generation
 constexpr std::size_t kTrailer = 4;  // checksum
@@ -141,21 +139,50 @@ std::uint32_t U32At(std::string_view bytes, std::size_t at) {
     return value;
 }
 
-enum class Verdict { Good, Folded, Broken };
+enum class Verdict { Good, Folded, Torn, Broken };
+
+bool HeaderOf(std::string_view rest, std::uint32_t generation) {
+    return rest.size() >= kHeader && U32At(rest, kSizeField) == generation;
+}
+
+// Whether a whole record of `generation` starts somewhere in `bytes`: then a record that runs past
+// the end before it was not the last one written, and its size field is damaged.
+bool WholeRecordIn(std::string_view bytes, std::uint32_t generation) {
+    for (std::size_t at = 0; at + kHeader + kTrailer <= bytes.size(); ++at) {
+        const std::string_view rest = bytes.substr(at);
+        if (!HeaderOf(rest, generation)) continue;  // cheap, so the checksum is rarely computed
+        const std::uint32_t size = U32At(rest, 0);
+        if (size < kHeader - kSizeField || RecordLength(size) > rest.size()) continue;
+        if (Crc32(rest.data(), kSizeField + size) == U32At(rest, kSizeField + size)) return true;
+    }
+    return false;
+}
+
+// A record that runs past the end of the file: the frame under way when the game was killed, when
+// nothing good follows its start and what there is of its header fits; damage otherwise.
+Verdict CutShort(std::string_view rest, std::uint32_t generation, std::string& problem) {
+    const bool headerFits = rest.size() < kHeader || HeaderOf(rest, generation);
+    if (headerFits && !WholeRecordIn(rest.substr(1), generation)) {
+        problem = "a record is cut short";
+        return Verdict::Torn;
+    }
+    problem = "a record's size runs past the end of the journal";
+    return Verdict::Broken;
+}
 
 // Checks the record at the start of `rest`: Good with its entries in `out`, Folded when it is of an
 // earlier generation (the game stopped between a fold and emptying the journal: nothing to replay),
-// else Broken with `problem` set.
+// Torn for the last record cut short, else Broken; `problem` says why for the last two.
 Verdict CheckRecord(std::string_view rest, std::uint32_t generation, std::vector<Entry>& out,
                     std::string& problem) {
     const auto broken = [&](std::string_view why) {
         problem = why;
         return Verdict::Broken;
     };
-    if (rest.size() < kHeader + kTrailer) return broken(kCutShort);
+    if (rest.size() < kHeader + kTrailer) return CutShort(rest, generation, problem);
     const std::uint32_t size = U32At(rest, 0);
     if (size < kHeader - kSizeField) return broken("a record has an impossible size");
-    if (RecordLength(size) > rest.size()) return broken(kCutShort);
+    if (RecordLength(size) > rest.size()) return CutShort(rest, generation, problem);
     const std::size_t checked = kSizeField + size;
     if (Crc32(rest.data(), checked) != U32At(rest, checked)) return broken("a record fails its checksum");
     const std::uint32_t recordGeneration = U32At(rest, 4);
@@ -166,14 +193,44 @@ Verdict CheckRecord(std::string_view rest, std::uint32_t generation, std::vector
     return Verdict::Good;
 }
 
+std::string Problem(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
+
 }  // namespace
 
 fs::path FrameJournal::PathFor(const fs::path& save) { return fs::path(save.string() + ".frames"); }
 
+FrameJournal::Contents FrameJournal::Load(const fs::path& file) {
+    Contents contents;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) contents.problem = Problem("it cannot be opened");
+        return contents;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        contents.problem = Problem("it cannot be examined");
+    } else if (!S_ISREG(info.st_mode)) {
+        contents.problem = "it is not a file";
+    } else {
+        contents.bytes.reserve(static_cast<std::size_t>(info.st_size));
+        std::array<char, 64 * 1024> buffer;
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) contents.problem = Problem("it cannot be read");
+            if (n <= 0) break;
+            contents.bytes.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return contents;
+}
+
 FrameJournal::Replay FrameJournal::Read(const fs::path& file, std::uint32_t generation, KeyValueStore& into) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ReadBytes(bytes, generation, into);
+    Contents contents = Load(file);
+    Replay replay = ReadBytes(contents.bytes, generation, into);
+    replay.unreadable = std::move(contents.problem);
+    return replay;
 }
 
 FrameJournal::Replay FrameJournal::ReadBytes(std::string_view bytes, std::uint32_t generation,
@@ -185,7 +242,7 @@ FrameJournal::Replay FrameJournal::ReadBytes(std::string_view bytes, std::uint32
     while (!rest.empty()) {
         const Verdict verdict = CheckRecord(rest, generation, entries, replay.problem);
         if (verdict != Verdict::Good) {
-            replay.torn = replay.problem == kCutShort;
+            replay.torn = verdict == Verdict::Torn;
             break;
         }
         for (const Entry& entry : entries) Apply(entry, into);

@@ -25,17 +25,29 @@ public:
         std::uint64_t fileBytes = 0;
         std::uint64_t goodBytes = 0;
         int records = 0;
-        bool torn = false;    // the last record is cut short: a process killed while appending it
-        std::string problem;  // empty when every byte belonged to a good record
+        bool torn = false;       // the last record is cut short: a process killed while appending it
+        std::string problem;     // empty when every byte belonged to a good record
+        std::string unreadable;  // why the file could not be read to its end; empty when it could
         bool Damaged() const { return !problem.empty() && !torn; }
+    };
+
+    // A journal's bytes as far as they could be read, and why not further.
+    struct Contents {
+        std::string bytes;
+        std::string problem;  // empty when the whole file was read, or there is none
     };
 
     static std::filesystem::path PathFor(const std::filesystem::path& save);  // "<save>.frames"
 
+    // Reads `file` whole; a missing file is an empty journal. Never throws.
+    static Contents Load(const std::filesystem::path& file);
     // Applies, in order, every complete record of `generation` in `file` to `into`, and stops at the
     // first torn or damaged record (what follows it may depend on what it held) and, silently, at the
-    // first record of an earlier generation, which the save file already holds.
+    // first record of an earlier generation, which the save file already holds. A file that cannot
+    // be read to its end is replayed as far as it was read, with `unreadable` set.
     static Replay Read(const std::filesystem::path& file, std::uint32_t generation, KeyValueStore& into);
+    // Only the last record can be torn (each is one write): a record that runs past the end with a
+    // whole record of `generation` after its start, or whose header is not of `generation`, is damage.
     static Replay ReadBytes(std::string_view bytes, std::uint32_t generation, KeyValueStore& into);
     // The one log line of a replay that stopped early: info for a torn last record (the frame under
     // way when the game was killed), a warning for damage, naming `keptAs` when the damaged journal

@@ -19,4 +19,16 @@ void MemoryStore::DeleteKey(std::string_view key) {
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }
 
+void MemoryStore::CopyTo(KeyValueStore& into) const {
+    for (const auto& [key, value] : values_) {
+        if (const auto* number = std::get_if<int>(&value)) {
+            into.SetInt(key, *number);
+        } else if (const auto* real = std::get_if<float>(&value)) {
+            into.SetFloat(key, *real);
+        } else {
+            into.SetString(key, std::get<std::string>(value));
+        }
+    }
+}
+
 }  // namespace engine

@@ -28,6 +28,8 @@ public:
     void DeleteAll() override { values_.clear(); }
     void Commit() override {}
 
+    void CopyTo(KeyValueStore& into) const;  // sets every key of this store in `into`
+
 private:
     using Value = std::variant<int, float, std::string>;
 

@@ -24,6 +24,7 @@ public:
     SaveLock& operator=(const SaveLock&) = delete;
 
     bool Held() const { return state_ == State::Held; }
+    bool TakenByAnother() const { return state_ == State::TakenByAnother; }
     const std::string& Problem() const { return problem_; }
 
 private:

@@ -161,28 +161,26 @@ constexpr std::size_t kExpectedChanges = 64;  // per frame and per fold, reserve
 
 void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock lock) {
-    if (!lock.Held()) {
-        Log::Error("Save file {0} cannot be written ({1}); this run keeps its progress in memory only",
-                   file.string(), lock.Problem());
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock&& lock, Failure failure) {
+    const auto fail = [&](std::string_view problem) {
+        if (failure == Failure::Logged)
+            Log::Error("Save file {0} cannot be written ({1}); this run keeps its progress in memory only",
+                       file.string(), problem);
         return nullptr;
-    }
+    };
+    if (!lock.Held()) return fail(lock.Problem());
     for (int attempt = 0; attempt < 2; ++attempt) {
         Opened opened = TryOpen(file);
         if (opened.fault == Fault::None) {
             std::unique_ptr<SqliteStore> store(new SqliteStore(opened.db, file, std::move(lock)));
-            if (store->Prepare() && store->Load()) {
-                store->OpenJournal(opened.fresh);
-                return store;
-            }
+            const bool loaded = store->Prepare() && store->Load();
+            if (loaded && store->OpenJournal(opened.fresh)) return store;
+            lock = std::move(store->lock_);
+            if (loaded) return nullptr;  // the journal is unreadable, and said so
             opened = {nullptr, Fault::Unwritable,
                       std::string("preparing the save: ") + sqlite3_errmsg(store->db_), false};
         }
-        if (opened.fault == Fault::Unwritable || attempt > 0) {
-            Log::Error("Save file {0} cannot be written ({1}); this run keeps its progress in memory only",
-                       file.string(), opened.problem);
-            return nullptr;
-        }
+        if (opened.fault == Fault::Unwritable || attempt > 0) return fail(opened.problem);
         std::string moveProblem;
         const auto aside = savefiles::MoveAside(file, "damaged", moveProblem);
         if (!aside) {
@@ -205,13 +203,7 @@ SqliteStore::SqliteStore(sqlite3* db, fs::path file, SaveLock lock)
 }
 
 SqliteStore::~SqliteStore() {
-    Commit();
-    const bool folded = (fold_.empty() && !foldClears_ && journal_.Size() == 0) || Fold();
-    if (folded && journal_.IsOpen()) {
-        journal_.Close();
-        std::error_code ec;
-        fs::remove(FrameJournal::PathFor(file_), ec);  // an empty journal is only clutter
-    }
+    if (!leaveFiles_) Close();
     upsert_.reset();
     delete_.reset();
     deleteAll_.reset();
@@ -219,6 +211,16 @@ SqliteStore::~SqliteStore() {
     commit_.reset();
     rollback_.reset();
     sqlite3_close_v2(db_);
+}
+
+void SqliteStore::Close() {
+    Commit();
+    const bool folded = (fold_.empty() && !foldClears_ && journal_.Size() == 0) || Fold();
+    if (folded && journal_.IsOpen()) {
+        journal_.Close();
+        std::error_code ec;
+        fs::remove(FrameJournal::PathFor(file_), ec);  // an empty journal is only clutter
+    }
 }
 
 SqliteStore::Statement SqliteStore::PrepareOne(const char* sql) const {
@@ -269,23 +271,30 @@ bool SqliteStore::Load() {
     return true;
 }
 
-void SqliteStore::OpenJournal(bool freshSave) {
+bool SqliteStore::OpenJournal(bool freshSave) {
     const fs::path path = FrameJournal::PathFor(file_);
     std::error_code ec;
-    if (freshSave && fs::exists(path, ec)) {
-        // Frames of a save that is gone (deleted by hand) must not seep into the new one.
+    const fs::file_status status = fs::status(path, ec);
+    const bool present = fs::exists(status);
+    // Frames of a save that is gone (deleted by hand) must not seep into the new one, and what is not
+    // a file (a folder made there) was never a journal of ours.
+    if (present && (freshSave || !fs::is_regular_file(status))) {
+        const char* why = freshSave ? "has no save file of its own" : "is not a file";
         std::string problem;
-        if (const auto aside = savefiles::MoveAside(path, "orphan", problem)) {
-            Log::Warning("Save journal {0} has no save file of its own; kept it as {1}", path.string(),
-                         aside->string());
+        if (const auto aside = savefiles::MoveAside(path, freshSave ? "orphan" : "damaged", problem)) {
+            Log::Warning("Save journal {0} {1}; kept it as {2}", path.string(), why, aside->string());
         } else {
-            Log::Error("Save journal {0} has no save file of its own and cannot be moved aside ({1}); "
-                       "every frame goes straight into the save file",
-                       path.string(), problem);
-            return;
+            Log::Error("Save journal {0} {1} and cannot be moved aside ({2}); every frame goes straight "
+                       "into the save file",
+                       path.string(), why, problem);
+            return true;
         }
     }
     const FrameJournal::Replay replay = FrameJournal::Read(path, generation_, *this);
+    if (!replay.unreadable.empty()) {
+        ReportUnreadableJournal(replay.unreadable);
+        return false;
+    }
     fs::path keptAs;
     if (replay.Damaged()) {
         // What follows the damage may still be recovered by hand, so a copy is kept before it is cut
@@ -307,6 +316,24 @@ void SqliteStore::OpenJournal(bool freshSave) {
     // a power cut, and must not count then.
     if (replay.fileBytes > 0) Fold();
     ForgetFrame();
+    return true;
+}
+
+// Frames this run could not read may still be there for the next: nothing may cut the journal, and
+// a fold would make its records moot, so this store closes without writing.
+void SqliteStore::ReportUnreadableJournal(const std::string& why) {
+    leaveFiles_ = true;
+    const fs::path path = FrameJournal::PathFor(file_);
+    std::string problem;
+    if (const auto aside = savefiles::CopyAside(path, "unreadable", problem)) {
+        Log::Error("Save journal {0} cannot be read ({1}); left it as it is, kept a copy as {2}, and this run "
+                   "keeps its progress in memory only",
+                   path.string(), why, aside->string());
+    } else {
+        Log::Error("Save journal {0} cannot be read ({1}) nor copied ({2}); left it as it is, and this run "
+                   "keeps its progress in memory only",
+                   path.string(), why, problem);
+    }
 }
 
 template <class T>

@@ -26,11 +26,16 @@ namespace engine {
 
 class SqliteStore final : public KeyValueStore {
 public:
+    enum class Failure { Logged, Quiet };  // Quiet: a retry, whose failure the first attempt reported
+
     // Opens `file`, creating it (and its folder) when missing. A file that is not a database, is
     // damaged or cannot be read is logged, set aside as "<name>.damaged-<time>" and replaced by a
-    // fresh one. nullptr (logged) when the file or its folder cannot be written, or when `lock` is
-    // not held (another copy of the game has the save). The store keeps the lock until it closes.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, SaveLock lock);
+    // fresh one. nullptr (logged) when the file or its folder cannot be written, when its frame
+    // journal exists but cannot be read (it is left as it is, see OpenJournal), or when `lock` is not
+    // held (another copy of the game has the save). The store takes the lock and keeps it until it
+    // closes; on nullptr the caller still has it.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, SaveLock&& lock,
+                                             Failure failure = Failure::Logged);
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file) {
         return Open(file, SaveLock::Take(file));
     }
@@ -73,7 +78,9 @@ private:
     bool Prepare();
     Statement PrepareOne(const char* sql) const;
     bool Load();
-    void OpenJournal(bool freshSave);
+    bool OpenJournal(bool freshSave);  // false when the journal is there but cannot be read
+    void ReportUnreadableJournal(const std::string& why);
+    void Close();  // the last commit and fold
     template <class T>
     std::optional<T> Find(std::string_view key) const;
     Entry& Slot(std::string_view key);  // the entry of `key`, created when missing, marked changed
@@ -104,6 +111,7 @@ private:
     std::uint64_t foldAtBytes_;             // journal size that makes the next fold due
     mutable bool sqlFailing_ = false;       // an error is logged once until a fold succeeds again
     bool journalFailing_ = false;           // the same until an append succeeds again
+    bool leaveFiles_ = false;               // closes without writing: the open found a journal it cannot read
 };
 
 }  // namespace engine

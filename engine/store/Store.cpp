@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/FrameJournal.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/ReopeningStore.h"
 #include "engine/store/SaveFiles.h"
 #include "engine/store/SqliteStore.h"
 
@@ -82,19 +83,32 @@ bool CopyIfPresent(const fs::path& from, const fs::path& to, std::string& proble
     return false;
 }
 
-// The save's files as they are on disk, copied into `into`: the frame journal first, then the file and
-// SQLite's journal, again while the file changed meanwhile. Frames in the journal copy that a fold
-// made after it already sit in the file's copy, and are skipped by their generation.
-bool CopySave(const fs::path& file, const fs::path& into, std::string& problem) {
+// The save's files as they are on disk: the frame journal read first, then the file and SQLite's
+// journal copied into `into`, again while the file changed meanwhile. Frames in the journal that a
+// fold made after it was read already sit in the file's copy, and are skipped by their generation.
+// A journal that cannot be read whole, or a SQLite journal that cannot be copied, leaves out what it
+// held (logged): the rest is still read.
+struct SaveCopy {
+    FrameJournal::Contents journal;
+    bool whole = true;
+};
+
+bool CopySave(const fs::path& file, const fs::path& into, SaveCopy& saved, std::string& problem) {
     const fs::path copy = into / "save.db";
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", ".frames"}) fs::remove(copy.string() + suffix, ec);
+        for (const char* suffix : {"", "-wal"}) fs::remove(copy.string() + suffix, ec);
         const auto before = Version(file);
-        if (!CopyIfPresent(FrameJournal::PathFor(file), FrameJournal::PathFor(copy), problem) ||
-            !CopyIfPresent(file, copy, problem) ||
-            !CopyIfPresent(file.string() + "-wal", copy.string() + "-wal", problem)) {
-            return false;
+        saved = {FrameJournal::Load(FrameJournal::PathFor(file)), true};
+        if (!CopyIfPresent(file, copy, problem)) return false;
+        std::string walProblem;
+        if (!CopyIfPresent(file.string() + "-wal", copy.string() + "-wal", walProblem)) {
+            saved.whole = false;
+            if (Version(file) == before) {
+                Log::Warning("Save file {0}: its journal {1} cannot be read; this run plays on the save "
+                             "without it", file.string(), walProblem);
+                return true;
+            }
         }
         if (Version(file) == before) return true;
     }
@@ -103,7 +117,8 @@ bool CopySave(const fs::path& file, const fs::path& into, std::string& problem) 
 }
 
 // Reads the copy of a save: its rows, then the frames journalled since its last fold.
-bool ReadCopy(const fs::path& copy, const fs::path& journalName, MemoryStore& into, std::string& problem) {
+bool ReadCopy(const fs::path& copy, const fs::path& journalName, const SaveCopy& saved, MemoryStore& into,
+              std::string& problem) {
     sqlite3* db = nullptr;
     sqlite3_stmt* rows = nullptr;
     sqlite3_stmt* version = nullptr;
@@ -118,8 +133,14 @@ bool ReadCopy(const fs::path& copy, const fs::path& journalName, MemoryStore& in
     }
     if (read) {
         const auto generation = static_cast<std::uint32_t>(sqlite3_column_int64(version, 0));
-        FrameJournal::ReportIgnoredTail(journalName,
-                                        FrameJournal::Read(FrameJournal::PathFor(copy), generation, into));
+        const FrameJournal::Replay replay = FrameJournal::ReadBytes(saved.journal.bytes, generation, into);
+        if (saved.journal.problem.empty()) {
+            FrameJournal::ReportIgnoredTail(journalName, replay);
+        } else {
+            Log::Warning("Save journal {0} cannot be read to its end ({1}); this run plays on the {2} frames "
+                         "read",
+                         journalName.string(), saved.journal.problem, replay.records);
+        }
     } else {
         problem = sqlite3_errmsg(db);
     }
@@ -129,19 +150,29 @@ bool ReadCopy(const fs::path& copy, const fs::path& journalName, MemoryStore& in
     return read;
 }
 
-// What the save holds on disk, for a run that must not write it.
-std::unique_ptr<MemoryStore> ReadMemoryCopy(const fs::path& file) {
-    auto snapshot = std::make_unique<MemoryStore>();
+// What the save holds on disk, for a run that must not write it; `whole` tells whether every file
+// of it was read.
+struct MemoryCopy {
+    std::unique_ptr<MemoryStore> store = std::make_unique<MemoryStore>();
+    bool whole = true;
+};
+
+MemoryCopy ReadMemoryCopy(const fs::path& file) {
+    MemoryCopy snapshot;
     std::error_code ec;
-    if (!fs::exists(file, ec)) return snapshot;
+    if (!fs::exists(file, ec) || fs::file_size(file, ec) == 0) return snapshot;  // no save was written yet
     const ScratchFolder scratch;
+    SaveCopy saved;
     std::string problem = "no temporary folder";
-    if (scratch.Path().empty() || !CopySave(file, scratch.Path(), problem) ||
-        !ReadCopy(scratch.Path() / "save.db", FrameJournal::PathFor(file), *snapshot, problem)) {
+    if (scratch.Path().empty() || !CopySave(file, scratch.Path(), saved, problem) ||
+        !ReadCopy(scratch.Path() / "save.db", FrameJournal::PathFor(file), saved, *snapshot.store, problem)) {
         Log::Warning("Save file {0} cannot be read either ({1}); this run starts from a fresh game",
                      file.string(), problem);
-        snapshot->DeleteAll();
+        snapshot.store->DeleteAll();
+        snapshot.whole = false;
+        return snapshot;
     }
+    snapshot.whole = saved.whole && saved.journal.problem.empty();
     return snapshot;
 }
 
@@ -170,7 +201,10 @@ std::unique_ptr<KeyValueStore> Store::OpenFile(const fs::path& file, SaveLock lo
         return std::make_unique<MemoryStore>();
     }
     if (auto store = SqliteStore::Open(file, std::move(lock))) return store;
-    return ReadMemoryCopy(file);
+    MemoryCopy copy = ReadMemoryCopy(file);
+    // Writing the save again is safe only with all it held in hand, and while no other copy plays.
+    if (!copy.whole || lock.TakenByAnother()) return std::move(copy.store);
+    return std::make_unique<ReopeningStore>(file, std::move(lock), std::move(copy.store));
 }
 
 fs::path Store::DefaultPath(std::string_view gameName) {

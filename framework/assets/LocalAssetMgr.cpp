@@ -23,7 +23,10 @@ const engine::Node* LocalAssetMgr::LoadTemplate(const std::string& path, const c
 }
 
 const engine::Node* LocalAssetMgr::Load_UI(const std::string& name) const {
-    return LoadTemplate(std::string(basic_ui) + "Win_" + name, "Failed UIPrb_Local from ");
+    const std::string path = std::string(basic_ui) + "Win_" + name;
+    const engine::Node* prototype = engine::Templates::Load(path);
+    if (!prototype && missedWindows_.insert(path).second) Log::Error("Failed UIPrb_Local from {0}", path);
+    return prototype;
 }
 
 const engine::Node* LocalAssetMgr::Load_Prefab(const std::string& name) const {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/assets/AudioClip.h"
@@ -34,6 +35,7 @@ public:
     // Template loads return the cached prototype: owned by the template cache, valid until the data
     // root changes. Never attach it to a scene; copy it with Clone(). nullptr (logged) when missing.
     void Load_RefData(const std::string& name, const RefDataCallback& callback) const;
+    // A missing window is logged at its first miss only: the game asks again at every opening.
     const engine::Node* Load_UI(const std::string& name) const;
     const engine::Node* Load_Prefab(const std::string& name) const;
     const engine::Node* Load_UIPrefab(const std::string& name) const;
@@ -50,4 +52,5 @@ private:
     const engine::Node* LoadTemplate(const std::string& path, const char* failure) const;
 
     SceneLoader sceneLoader_;
+    mutable std::set<std::string> missedWindows_;
 };

@@ -40,6 +40,11 @@ public:
         }
     }
 
+    std::size_t HandlerCount(TKey type) const {
+        const auto it = broadcastTable.find(type);
+        return it == broadcastTable.end() ? 0 : it->second.size();
+    }
+
 protected:
     std::unordered_map<TKey, std::vector<BroadcastCallBack>> broadcastTable;
 };

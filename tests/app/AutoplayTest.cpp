@@ -10,7 +10,15 @@
 #include "app/RunRecorder.h"
 #include "app/autoplay/Autoplayer.h"
 #include "app/balance/Balance.h"
+#include "engine/core/Scene.h"
+#include "framework/assets/LocalAssetMgr.h"
+#include "framework/bus/Send.h"
+#include "model/CurrencyMgr.h"
+#include "model/ModelTypes.h"
 #include "model/UpgradeMgr.h"
+#include "model/WorldMgr.h"
+#include "refdata/RefWorld.h"
+#include "ui/window/UiQuery.h"
 #include "tests/app/GameProcess.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
@@ -48,6 +56,80 @@ TEST(Autoplayer, LearnsEveryUpgradeInTheFirstMinutesByTapping) {
     EXPECT_GT(stats["longestWaitSeconds"], 0.0);
     EXPECT_LT(stats["longestWaitSeconds"], 240.0);
     EXPECT_EQ(recorder.Timeline().size(), 4u) << "one entry a simulated minute";
+}
+
+// The built-in player decides on the screen a player sees: set up by hand, then a few seconds of play.
+class PlayerDecision : public ::testing::Test {
+protected:
+    GameHarness game{3};
+    Autoplayer player;
+    bool playing = false;  // the player looks at the screen once the test has set it up
+
+    void SetUp() override {
+        game.Session().AddFrameEndObserver([this] {
+            if (playing) player.AfterFrame();
+        });
+        game.RunSeconds(3);  // the main screen
+    }
+    void Play(double seconds) {
+        playing = true;
+        game.RunSeconds(seconds);
+    }
+    static int Level(UpgradeType type) { return UpgradeMgr::Instance().GetLevel(type); }
+};
+
+// Its taps go where a finger's would: a button under something else is not there to tap.
+TEST_F(PlayerDecision, NeverTapsAButtonSomethingCovers) {
+    engine::Node* cover = UiQuery::Find("Win_MainWindow/Root")
+                              ->AddChild(LocalAssetMgr::Instance().Load_UIPrefab("WindowMask")->Clone());
+    Play(10);
+    EXPECT_EQ(player.Taps(), 0);
+    EXPECT_EQ(Level(UpgradeType::Add), 0);
+    engine::Scene::Destroy(cover);
+    Play(5);
+    EXPECT_GE(Level(UpgradeType::Add), 1) << "the free Add, once it can be reached";
+}
+
+// With the hole full and nothing to merge: the cheaper of Expand and Income first, either way round.
+class CheaperFirst : public PlayerDecision, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CheaperFirst, BuysTheCheaperOfExpandAndIncomeFirst) {
+    const bool expandCheaper = GetParam();
+    for (const int level : {1, 2, 3, 4}) Send::SendMsg(SendType::FloorUnlock, {Arg{level}});
+    Play(10);  // the player closes the new-tentacle window
+    ASSERT_TRUE(WorldMgr::Instance().FloorUnlockNumCheck()) << "the hole should be full";
+    UpgradeItemInfo& income = *UpgradeMgr::Instance().GetUpgradeItem(UpgradeType::Income);
+    const UpgradeItemInfo& expand = *UpgradeMgr::Instance().GetUpgradeItem(UpgradeType::Expand);
+    income.SetLevel(expandCheaper ? 6 : 0);  // 5000 or 100 against Expand's 200
+    income.FreshCost();
+    CurrencyMgr::Instance().SetGold(std::max(income.cost, expand.cost) * 1.01);
+    const int incomeBefore = income.Level(), expandBefore = expand.Level();
+    for (int frame = 0; frame < 5 * 60 && income.Level() == incomeBefore && expand.Level() == expandBefore; ++frame)
+        game.Step();
+    EXPECT_EQ(expand.Level() > expandBefore, expandCheaper) << "the first purchase";
+    EXPECT_EQ(income.Level() > incomeBefore, !expandCheaper) << "the first purchase";
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, CheaperFirst, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ExpandCheaper" : "IncomeCheaper"; });
+
+// Within 90 s of income of the next world's price it saves: no upgrade, then the world.
+TEST_F(PlayerDecision, SavesForTheNextWorldWhenTheIncomeReachesItWithinNinetySeconds) {
+    for (const int level : {3, 3}) Send::SendMsg(SendType::FloorUnlock, {Arg{level}});
+    Play(35);  // the window closed and the income measured (every 30 s)
+    const double income = WorldMgr::Instance().FactorysPerSecondIncome();
+    ASSERT_GT(income, 0);
+    const double price = RefWorld::GetRef(2)->Price;
+    CurrencyMgr::Instance().SetGold(price - income * 2);  // a price a few seconds of catches away
+    const auto upgrades = [] { return Level(UpgradeType::Add) + Level(UpgradeType::Income) + Level(UpgradeType::Expand); };
+    const int before = upgrades();
+    for (int frame = 0; frame < 60 * 60 && WorldMgr::Instance().currentWorldID() == 1; ++frame) {
+        game.Step();
+        if (WorldMgr::Instance().currentWorldID() == 1) {
+            ASSERT_EQ(upgrades(), before) << "spent what it was saving";
+        }
+    }
+    EXPECT_EQ(WorldMgr::Instance().currentWorldID(), 2);
 }
 
 // Runs the game program to the end; its stdout and stderr.

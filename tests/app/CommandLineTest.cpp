@@ -57,11 +57,24 @@ TEST(CommandLineTest, BadInputStopsWithAnErrorCode) {
     for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
              {"--seconds", "-1"}, {"--seconds", "soon"}, {"--ad-seconds", "-2"}, {"--seed", "x"},
              {"--data", "/no/such/folder"}, {"--bogus"}, {"--at", "2"},
-             {"--screenshot", "a.png", "--screenshot", "b.png", "--at", "1"}, {"--shots", "dir"}, {"--every", "0"}}) {
+             {"--screenshot", "a.png", "--screenshot", "b.png", "--at", "1"}, {"--shots", "dir"}, {"--every", "0"},
+             // Numbers no loop could count to: each would run for ever, or overflow a count of frames.
+             {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "1e19"}, {"--seconds", "1e308"},
+             {"--seconds", "10000001"}, {"--ad-seconds", "nan"}, {"--screenshot", "a.png", "--at", "nan"},
+             {"--screenshot", "a.png", "--at", "1e300"}, {"--shots", "dir", "--every", "1e-300"},
+             {"--shots", "dir", "--every", "0.01", "--seconds", "1000"}}) {
         const ParsedCommandLine parsed = Parse(words);
         EXPECT_FALSE(parsed.options) << words[0];
         EXPECT_NE(parsed.exitCode, 0) << words[0];
     }
+}
+
+TEST(CommandLineTest, NumbersUpToTheirBoundsAreTaken) {
+    const ParsedCommandLine parsed = Parse({"--seconds", "1e7", "--ad-seconds", "0", "--screenshot", "a.png", "--at",
+                                            "10000000", "--shots", "dir", "--every", "1000"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->seconds, 1e7);
+    EXPECT_EQ(parsed.options->every, 1000);
 }
 
 TEST(CommandLineTest, HelpStopsWithSuccess) {
@@ -79,6 +92,8 @@ TEST(CommandLineTest, SeedsOfTheBalanceAsARangeOrAList) {
     };
     for (const Case& c : std::vector<Case>{{"1..4", {1, 2, 3, 4}},
                                            {"7..7", {7}},
+                                           {"4294967295..4294967295", {4294967295u}},
+                                           {"4294967294..4294967295", {4294967294u, 4294967295u}},
                                            {"3,9,2", {3, 9, 2}},
                                            {"5", {5}},
                                            {"4..1", {}},

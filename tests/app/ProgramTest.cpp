@@ -90,4 +90,64 @@ TEST(ProgramTest, SecondCopyPlaysInMemoryAndLeavesTheFirstCopysSaveAndLog) {
     EXPECT_NE(engine::SqliteStore::Open(save), nullptr);
 }
 
+// The exit status, or -1 when the game is still running after `seconds`.
+int WaitExitWithin(pid_t& game, double seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (::waitpid(game, &status, WNOHANG) == game) {
+            game = -1;
+            return WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : WEXITSTATUS(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+// Every loop of the program, each busy for a day of game time, answers the first SIGTERM.
+TEST(ProgramTest, EveryLoopEndsOnTheFirstQuitSignal) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> (*arguments)(const fs::path& dir);
+        const char* startedLog;  // the log that shows the loop running, inside dir
+        int status;
+    };
+    const Case cases[] = {
+        {"screenshots",
+         [](const fs::path& dir) {
+             return std::vector<std::string>{"--screenshot", (dir / "late.png").string(), "--at", "86400", "--save",
+                                             (dir / "save.db").string()};
+         },
+         "game.log", 0},
+        // The summary is written, without the runs cut short.
+        {"balance",
+         [](const fs::path& dir) {
+             return std::vector<std::string>{"--balance", "--seeds", "1..6", "--seconds", "86400", "--out",
+                                             (dir / "out").string()};
+         },
+         "out/runs/seed-1/game.log", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        pid_t game = StartGame(dir.Path(), "game", c.arguments(dir.Path()));
+        const Reaper reaper{game};
+        ASSERT_TRUE(WaitFor(dir / c.startedLog, kStarted)) << ReadBytes(dir / "game.err");
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(WaitExitWithin(game, 60), c.status) << ReadBytes(dir / "game.err");
+    }
+}
+
+TEST(ProgramTest, BalanceIntoAFolderThatCannotBeMadeSaysSo) {
+    TempDir dir;
+    WriteBytes(dir / "file", "not a folder");
+    pid_t game = StartGame(dir.Path(), "game", {"--balance", "--seeds", "1", "--out", (dir / "file" / "out").string()});
+    const Reaper reaper{game};
+    EXPECT_EQ(WaitExitWithin(game, 60), 2);
+    const std::string err = ReadBytes(dir / "game.err");
+    EXPECT_NE(err.find("balance: the folder " + (dir / "file" / "out" / "runs").string() + " cannot be written"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("could not start"), std::string::npos) << err;
+}
+
 }  // namespace

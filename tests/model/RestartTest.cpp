@@ -7,6 +7,7 @@
 // environment; it writes what it read to a file the first compares.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,13 +59,23 @@ void Buy(UpgradeType type, int times = 1) {
     }
 }
 
+// What the second process read, and all it printed. Its output goes to a file, never to the output
+// ctest reads: a "[  SKIPPED ]" of the child there would mark the parent test skipped.
+struct SecondRun {
+    std::string read;
+    std::string output;
+};
+
 // Runs this program again with only ReadBackAfterRestart on `file`; what it read, or why it read nothing.
-std::string RunSecondProcess(const std::filesystem::path& file) {
+SecondRun RunSecondProcess(const std::filesystem::path& file) {
     const std::filesystem::path report = file.string() + ".report";
+    const std::filesystem::path output = file.string() + ".out";
     setenv(kStoreVar, file.c_str(), 1);
     setenv(kReportVar, report.c_str(), 1);
     const pid_t child = fork();
     if (child == 0) {
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) _exit(126);
         execl("/proc/self/exe", "test_model", "--gtest_filter=EconomyRestart.ReadBackAfterRestart",
               static_cast<char*>(nullptr));
         _exit(127);
@@ -72,9 +83,10 @@ std::string RunSecondProcess(const std::filesystem::path& file) {
     unsetenv(kStoreVar);
     unsetenv(kReportVar);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return "(the second process did not run)";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the second process failed: " + std::to_string(status) + ")";
-    return ReadBytes(report);
+    if (child < 0 || waitpid(child, &status, 0) != child) return {"(the second process did not run)", {}};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {"(the second process failed: " + std::to_string(status) + ")", ReadBytes(output)};
+    return {ReadBytes(report), ReadBytes(output)};
 }
 
 // Plays into the middle of a merge on the current store; the frame in which Merge ran has ended.
@@ -108,7 +120,8 @@ TEST_F(EconomyRestart, StoppedMidMergeRestartsWithEveryLevelPriceAndWorld) {
     const std::string expected = StateOnceTheMergeEnded();
     ASSERT_NE(expected.find("world 2 step"), std::string::npos);
 
-    EXPECT_EQ(RunSecondProcess(file), expected);
+    const SecondRun second = RunSecondProcess(file);
+    EXPECT_EQ(second.read, expected) << "the second process printed:\n" << second.output;
 }
 
 // The same stop by a kill: the save was never closed, so the restart replays the frame journal.
@@ -132,7 +145,8 @@ TEST_F(EconomyRestart, KilledMidMergeRestartsFromTheFrameJournal) {
     const std::string expected = ReadBytes(expectedFile);
     ASSERT_NE(expected.find("world 2 step"), std::string::npos);
 
-    EXPECT_EQ(RunSecondProcess(file), expected);
+    const SecondRun second = RunSecondProcess(file);
+    EXPECT_EQ(second.read, expected) << "the second process printed:\n" << second.output;
 }
 
 TEST_F(EconomyRestart, ReadBackAfterRestart) {

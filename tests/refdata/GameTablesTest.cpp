@@ -99,6 +99,22 @@ TEST(UpgradeTable, EveryNumberColumnIsRequired) {
     EXPECT_TRUE(log.Contains("upgrade表第5行解析错误"));
 }
 
+// Every number cell is gold: an amount that pays the player, or one no game reaches, leaves its row out.
+TEST(UpgradeTable, AmountsBelowZeroOrBeyondReasonLeaveTheRowOut) {
+    for (const char* cell : {"-125", "-0.5", "1e308", "99999999999999999999"}) {
+        ClearCaches();
+        LogCapture log;
+        LoadText<RefUpgrade>(
+            (std::string("t\nLevel\tIncome\tAddCost\tMergeCost\tIncomeCost\tSizeUpCost\tUnlockWorldCost\n"
+                         "1\t1\t2\t3\t4\t5\t6\n2\t1\t") +
+             cell + "\t3\t4\t5\t6\n")
+                .c_str());
+        EXPECT_EQ(RefUpgrade::cacheMap.size(), 1u) << cell;
+        EXPECT_TRUE(log.Has(LogLevel::Error, std::string("表\"RefUpgrade\"：第4行第AddCost列数据填写错误: ") + cell))
+            << cell;
+    }
+}
+
 TEST(LevelTable, TypeLineBecomesARowOfZeros) {
     ClearCaches();
     LoadText<RefLevel>("comment\nItemID\tLevel\tResourceNum\tWeight\nint\tint\tint\tint\n1\t1\t8\t5\n");
@@ -149,6 +165,9 @@ TEST_F(DataRoot, InitBasicLoadsInOrderAndSurvivesAMissingTable) {
                          "LoadTable:<level> start ...", "LoadTable:<level> end !!! cnt:1",
                          "LoadTable:<upgrade> start ...", "LoadTable:<upgrade> end !!! cnt:0"}));
     EXPECT_TRUE(log.Contains("Failed Load_RefData from refdata/floor"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Table RefFloor holds no rows; the game has nothing of what it describes"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Table RefUpgrade holds no rows; the game has nothing of what it describes"));
+    EXPECT_FALSE(log.Contains("Table RefWorld holds no rows"));
     EXPECT_EQ(RefDataMgr::pendings, 0);
     EXPECT_EQ(RefUnits::GetRef(1)->Part, "M");
 }

@@ -79,7 +79,9 @@ TEST(RefLanguage, TableTextFollowsTheLanguage) {
 TEST(LangProxy, RefreshesOnLangChangeAndLeavesTheBusWhenDestroyed) {
     RefLanguage::cacheMap.clear();
     engine::Scene scene;
+    const std::size_t handlers = Send::Instance().HandlerCount(SendType::LangChange);
     engine::Text* label = MakeLabel(scene, "", "Hi");
+    EXPECT_EQ(Send::Instance().HandlerCount(SendType::LangChange), handlers + 1);
     D2TableMgr::LoadByTable<RefLanguage>(RefLanguage::cacheMap,
                                          D2TableMgr::LoadTableByText("language", "l\nKey\tCN\nHi\t嗨\n"));
     RefLanguage::SetCurLang(SystemLanguage::Chinese);
@@ -87,6 +89,7 @@ TEST(LangProxy, RefreshesOnLangChangeAndLeavesTheBusWhenDestroyed) {
 
     engine::Scene::Destroy(label->GetNode());
     scene.FlushDestroyed();
+    EXPECT_EQ(Send::Instance().HandlerCount(SendType::LangChange), handlers) << "a destroyed label stays on the bus";
     Send::SendMsg(SendType::LangChange);  // would reach the freed label if it were still registered
 }
 

@@ -123,7 +123,7 @@ TEST_P(NumberCells, StrictDecimal) {
 INSTANTIATE_TEST_SUITE_P(Cells, NumberCells,
                          testing::Values(NumberCase{"1500000", true, 1.5e6}, NumberCase{"1.5E+6", true, 1.5e6},
                                          NumberCase{"1.5e6", true, 1.5e6}, NumberCase{"1,500,000", true, 1.5e6},
-                                         NumberCase{"0.25", true, 0.25}, NumberCase{"-3", true, -3},
+                                         NumberCase{"0.25", true, 0.25}, NumberCase{"-3", false, 0},  // an amount of gold
                                          NumberCase{"", false, 0}, NumberCase{"abc", false, 0},
                                          NumberCase{"12abc", false, 0}, NumberCase{"1,50", false, 0},
                                          NumberCase{"NaN", false, 0}, NumberCase{"1e999", false, 0}));

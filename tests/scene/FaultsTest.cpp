@@ -153,3 +153,20 @@ TEST_F(SceneTest, AChangeOfWorldDuringAMergeShowsTheRaisedTentacleOnReturn) {
     for (const auto& floor : World().floorList) EXPECT_FALSE(floor->isOnMerge);
     EXPECT_TRUE(kept->tentacleProxy->Enabled());
 }
+
+// The map never offers a world without a model; should one become current, no view is, and the
+// view left behind (cleared and hidden) is never built into again.
+TEST_F(SceneTest, AChangeToAWorldWithoutAModelLeavesNoCurrentView) {
+    AddTentacles(2);
+    WorldView* left = &View();
+    const int tentacles = CountNamed(session_->Scene(), "Tentacle_Tentacle");
+    WorldMgr::Instance().ChangeWorld(99);
+    ASSERT_EQ(WorldMgr::Instance().GetCurrentWorldInfo(), nullptr);
+
+    EXPECT_EQ(WorldViewMgr::Instance().currentWorldView, nullptr);
+    AddTentacles(1);
+    Send::SendMsg(SendType::Merge, {Arg{1}, Arg{2}});
+    RunSeconds(1);
+    EXPECT_TRUE(left->floorDic.empty());
+    EXPECT_EQ(CountNamed(session_->Scene(), "Tentacle_Tentacle"), tentacles);
+}

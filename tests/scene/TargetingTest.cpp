@@ -84,6 +84,21 @@ TEST_F(Targeting, AnObjectAlreadyAimedAtOrRunningGetsNoMoreTentacles) {
     EXPECT_EQ(object->aimList.size(), 3u);
 }
 
+TEST_F(Targeting, TentaclesAimedAtAnObjectClearedBeforeTheyArriveAreFreeAgain) {
+    Tentacles({1, 1});
+    BaseProxy* object = ObjectOfLevel(2);
+    View().SetFloorTarget(object->go);
+    ASSERT_EQ(object->aimList.size(), 2u);
+    ASSERT_TRUE(Floor(1).isUsing && Floor(2).isUsing);
+    object->ClearData();
+    RunSeconds(2);
+    EXPECT_FALSE(Floor(1).isUsing);
+    EXPECT_FALSE(Floor(2).isUsing);
+    BaseProxy* next = ObjectOfLevel(1);
+    View().SetFloorTarget(next->go);
+    EXPECT_EQ(next->aimList.size(), 1u) << "the tentacles go for the next object";
+}
+
 TEST_F(Targeting, TheHoleReachSendsTentaclesAtObjectsThatComeWithinIt) {
     Tentacles({1});
     BaseProxy* object = ObjectOfLevel(1);

@@ -151,6 +151,29 @@ TEST_F(TemplatesTest, IncludeCycleIsCutWithOneLine) {
     EXPECT_EQ(a->Find("B/Back")->ChildCount(), 0);
 }
 
+// Nodes nested `levels` deep, each the only child of the one above.
+std::string Nested(int levels) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({"children":[)";
+    text += "{}";
+    for (int i = 1; i < levels; ++i) text += "]}";
+    return text;
+}
+
+TEST_F(TemplatesTest, TemplateNestedDeeperThanTheLimitIsRefusedWithOneLine) {
+    Write("Prefab/Deep.json", Nested(Templates::kMaxDepth));
+    ASSERT_NE(Templates::Load("Prefab/Deep"), nullptr);
+    for (const int levels : {Templates::kMaxDepth + 1, 20000}) {
+        Templates::ClearCache();
+        Write("Prefab/Deep.json", Nested(levels));
+        LogCapture log;
+        EXPECT_EQ(Templates::Load("Prefab/Deep"), nullptr) << levels;
+        ASSERT_EQ(log.Lines().size(), 1u) << levels;
+        EXPECT_TRUE(log.Has(LogLevel::Error, "Template Prefab/Deep: its nodes nest deeper than 64 levels; the "
+                                             "template is refused"));
+    }
+}
+
 TEST_F(TemplatesTest, MissingTemplateIsNullAndLeftForTheCallerToReport) {
     LogCapture log;
     EXPECT_EQ(Templates::Load("Prefab/Nope/Nope"), nullptr);

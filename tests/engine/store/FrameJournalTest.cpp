@@ -3,16 +3,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "tests/engine/store/FailingFiles.h"
 #include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/FrameJournal.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -127,6 +130,15 @@ const JournalDamage kJournalDamages[] = {
      LogLevel::Warning, "fails its checksum"},
     {"ImpossibleSize", [](std::string& bytes, std::size_t size) { bytes[3 * size] = 1; }, 3, LogLevel::Warning,
      "impossible size"},
+    // Only the last record can be torn: a size that runs past the end with whole records after it is damage.
+    {"SizeRunningPastTheEndInTheMiddle", [](std::string& bytes, std::size_t size) { bytes[2 * size + 2] = 1; }, 2,
+     LogLevel::Warning, "size runs past the end"},
+    {"RandomBytes",
+     [](std::string& bytes, std::size_t) {
+         std::uint32_t x = 12345;
+         for (char& c : bytes) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+     },
+     0, LogLevel::Warning, "size runs past the end"},
 };
 
 class DamagedJournal : public ::testing::TestWithParam<JournalDamage> {};
@@ -228,6 +240,83 @@ TEST(FrameJournal, JournalOfASaveThatIsGoneIsKeptAsideNotReplayed) {
     for (const auto& entry : fs::directory_iterator(dir.Path()))
         kept += entry.path().filename().string().starts_with("save.db.frames.orphan-");
     EXPECT_EQ(kept, 1);
+}
+
+// A journal that is there but cannot be opened or read may hold frames a later run can read: it is
+// never cut, and the run plays in memory on what could be read.
+struct UnreadableJournal {
+    const char* name;
+    void (*arm)(const fs::path& journal, std::size_t recordSize);
+    int counter;  // what the run plays on
+    const char* logged;
+};
+
+const UnreadableJournal kUnreadableJournals[] = {
+    {"OpenFailsWithAnIoError", [](const fs::path& j, std::size_t) { failingfiles::FailOpens(j, EIO); }, 5,
+     "cannot be read (it cannot be opened: Input/output error)"},
+    {"OpenFailsOnAFullDisk", [](const fs::path& j, std::size_t) { failingfiles::FailOpens(j, ENOSPC); }, 5,
+     "cannot be read (it cannot be opened: No space left on device)"},
+    {"FirstReadFails", [](const fs::path& j, std::size_t) { failingfiles::FailReads(j, EIO); }, 0,
+     "cannot be read (it cannot be read: Input/output error)"},
+    {"ReadFailsAfterTwoFrames",
+     [](const fs::path& j, std::size_t size) { failingfiles::FailReads(j, EIO, 2 * size + 3); }, 2,
+     "cannot be read (it cannot be read: Input/output error)"},
+};
+
+class JournalThatCannotBeRead : public ::testing::TestWithParam<UnreadableJournal> {};
+
+TEST_P(JournalThatCannotBeRead, IsNeverCutAndTheRunPlaysInMemoryOnWhatWasRead) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path journal = FrameJournal::PathFor(file);
+    CrashAfter(file, [](SqliteStore& store) { CountFrames(store, 1, 5); });
+    const std::string bytes = ReadBytes(journal);
+    LogCapture log;
+
+    GetParam().arm(journal, bytes.size() / 5);
+    {
+        auto store = Store::OpenFile(file);
+        EXPECT_EQ(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->GetInt("counter", 0), GetParam().counter);
+        store->SetInt("counter", 99);
+        store->Commit();
+    }
+    failingfiles::Disarm();
+
+    EXPECT_TRUE(log.Contains(journal.string() + " " + GetParam().logged)) << log.Lines()[0].text;
+    EXPECT_TRUE(ReadBytes(journal) == bytes) << "the journal was changed";
+    EXPECT_EQ(SqliteStore::Open(file)->GetInt("counter", 0), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, JournalThatCannotBeRead, ::testing::ValuesIn(kUnreadableJournals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A folder where the journal goes was never a journal of ours: it is kept aside whole and the save
+// goes on as usual.
+TEST(FrameJournal, FolderInThePlaceOfTheJournalIsKeptAsideAndTheSavePlaysOn) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path journal = FrameJournal::PathFor(file);
+    SqliteStore::Open(file)->SetInt("counter", 7);
+    fs::create_directory(journal);
+    WriteBytes(journal / "note.txt", "mine");
+    LogCapture log;
+
+    {
+        auto store = SqliteStore::Open(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("counter", 0), 7);
+        store->SetInt("counter", 8);
+    }
+
+    EXPECT_TRUE(log.Contains(journal.string() + " is not a file; kept it as " + journal.string() + ".damaged-"))
+        << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        kept += entry.path().filename().string().starts_with("save.db.frames.damaged-") &&
+                ReadBytes(entry.path() / "note.txt") == "mine";
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(SqliteStore::Open(file)->GetInt("counter", 0), 8);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -34,10 +35,18 @@ namespace {
 
 bool ReadFrame(int fd, int& frame) { return ::read(fd, &frame, sizeof frame) == sizeof frame; }
 
+// The kill points are random; KILL_TEST_SEED replays the ones a failure names.
+unsigned KillSeed() {
+    if (const char* text = std::getenv("KILL_TEST_SEED")) return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+    return std::random_device{}();
+}
+
 TEST(SqliteStore, KilledWriterLeavesAConsistentStoreWithEveryCommittedFrame) {
     TempDir dir;
     const auto file = dir / "save.db";
-    std::mt19937 random(std::random_device{}());
+    const unsigned seed = KillSeed();
+    SCOPED_TRACE("kill points of seed " + std::to_string(seed) + "; replay with KILL_TEST_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
     int killedWithFramesInTheJournal = 0;
     for (int round = 0; round < 6; ++round) {
         int fds[2];

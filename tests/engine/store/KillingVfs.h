@@ -1,7 +1,8 @@
 // A SQLite VFS over the default one that kills the process with SIGKILL, as kill -9 would, right after
 // its Nth write, sync or truncate since it was armed: a test can stop the save at every step of a fold,
 // a close or the replay of an open, not only at random moments. Install it (as the default VFS) before
-// the save opens, and only in a child process.
+// the save opens, and only in a child process. It can also fail the next writes, syncs and truncates
+// with an I/O error, as a failing disk would (FailNext), in any process.
 #pragma once
 
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 namespace killingvfs {
 
 inline int countdown = 0;  // 0: disarmed
+inline int failures = 0;   // steps still to fail
 inline sqlite3_vfs* base = nullptr;
 
 struct File {
@@ -20,6 +22,13 @@ struct File {
 
 inline sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
 
+// True when this step is to fail instead of reaching the file.
+inline bool Fails() {
+    if (failures == 0) return false;
+    --failures;
+    return true;
+}
+
 inline int AfterStep(int code) {
     if (countdown > 0 && --countdown == 0) ::kill(::getpid(), SIGKILL);
     return code;
@@ -28,10 +37,17 @@ inline int AfterStep(int code) {
 inline int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); }
 inline int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+    if (Fails()) return SQLITE_IOERR_WRITE;
     return AfterStep(Real(f)->pMethods->xWrite(Real(f), p, n, at));
 }
-inline int Truncate(sqlite3_file* f, sqlite3_int64 size) { return AfterStep(Real(f)->pMethods->xTruncate(Real(f), size)); }
-inline int Sync(sqlite3_file* f, int flags) { return AfterStep(Real(f)->pMethods->xSync(Real(f), flags)); }
+inline int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    if (Fails()) return SQLITE_IOERR_TRUNCATE;
+    return AfterStep(Real(f)->pMethods->xTruncate(Real(f), size));
+}
+inline int Sync(sqlite3_file* f, int flags) {
+    if (Fails()) return SQLITE_IOERR_FSYNC;
+    return AfterStep(Real(f)->pMethods->xSync(Real(f), flags));
+}
 inline int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 inline int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
 inline int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
@@ -77,5 +93,7 @@ inline void Install() {
 
 // The kill comes after `steps` more writes, syncs or truncates.
 inline void Arm(int steps) { countdown = steps; }
+// The next `steps` writes, syncs or truncates fail with an I/O error, leaving the file as it was.
+inline void FailNext(int steps) { failures = steps; }
 
 }  // namespace killingvfs

@@ -62,6 +62,18 @@ TEST_F(LocalAssetMgrTest, EachLoaderUsesItsFolderAndItsOwnMissMessage) {
     }
 }
 
+// The window manager asks for a window at every try to open it: its absence is said once.
+TEST_F(LocalAssetMgrTest, MissingWindowIsReportedOnceAndFoundOnceItIsThere) {
+    const LocalAssetMgr& mgr = LocalAssetMgr::Instance();
+    LogCapture log;
+    for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(mgr.Load_UI("MapWindow"), nullptr);
+    EXPECT_EQ(mgr.Load_UI("ShopWindow"), nullptr);
+    EXPECT_EQ(log.Count("Failed UIPrb_Local from ui/Win_MapWindow"), 1);
+    EXPECT_EQ(log.Count("Failed UIPrb_Local from ui/Win_ShopWindow"), 1);
+    Write("ui/Win_MapWindow.json", "{}");
+    EXPECT_NE(mgr.Load_UI("MapWindow"), nullptr);
+}
+
 TEST_F(LocalAssetMgrTest, SpriteMissAndSceneSwitchAreReported) {
     LogCapture log;
     EXPECT_EQ(LocalAssetMgr::Instance().Load_UISprite("Main", "coin"), nullptr);
