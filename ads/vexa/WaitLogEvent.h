@@ -16,7 +16,6 @@ public:
     void AddDelayTime() { waitTime += DELAY_TIME; }
     bool IsReadyLogEvent() const { return waitTime <= 0; }
     void RemoveTime() { waitTime = 0; }
-    int RequestType() const { return m_requestType; }
 
     float waitTime = 0;
 
