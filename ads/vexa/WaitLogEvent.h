@@ -18,9 +18,7 @@ public:
     void RemoveTime() { waitTime = 0; }
 
     float waitTime = 0;
-
-private:
-    int m_requestType;
+    int m_requestType;  // which event it throttles: 0 for the interstitials' "not loaded"
 };
 
 }  // namespace Vexa
