@@ -10,10 +10,10 @@
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
 #include "framework/startup/ComponentTypes.h"
-#include "framework/startup/GameStateMgr.h"
 #include "framework/startup/Launch.h"
 #include "model/ModelReport.h"
 #include "scene/SceneReport.h"
+#include "ui/window/GameStateMgr.h"
 #include "ui/window/UIRootTwoD.h"
 #include "ui/window/UiQuery.h"
 

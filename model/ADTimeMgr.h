@@ -37,7 +37,6 @@ public:
     bool hasShow = false;         // the main window has displayed the offer: its countdown runs
 
     bool IsShowFly() const { return m_IsShowFly; }
-    void SetIsShowFly(bool value) { m_IsShowFly = value; }
 
     void Init();
     void InitMsg();

@@ -36,7 +36,6 @@ public:
     bool isUsing = false;    // busy with a catch (set and cleared by the tentacle view)
 
     float productTime() const { return m_productTime; }  // 0 until the slot first holds a tentacle
-    void SetproductTime(float value) { m_productTime = value; }
 
     void Fresh();
     double GetGain() const;

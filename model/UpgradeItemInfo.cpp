@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "ads/SDKBundle.h"
 #include "engine/core/Log.h"
 #include "framework/bus/Send.h"
 #include "framework/save/LocalSave.h"
@@ -10,6 +9,7 @@
 #include "model/CurrencyMgr.h"
 #include "model/UpgradeInfo.h"
 #include "model/UpgradeMgr.h"
+#include "model/ViewPorts.h"
 #include "model/WorldMgr.h"
 
 namespace {
@@ -102,7 +102,7 @@ void UpgradeItemInfo::OnUpgrade(bool isFree) {
         case UpgradeType::Expand:
             RaiseAndPay(isFree);
             Send::SendMsg(SendType::FreshADUnlock);
-            SDKBundle::TrackCustomEvent("HoleUpgrade", {Arg{WorldMgr::Instance().GetCurWorldID()}, Arg{m_Level}});
+            ViewPorts::Analytics().TrackCustomEvent("HoleUpgrade", {Arg{WorldMgr::Instance().GetCurWorldID()}, Arg{m_Level}});
             break;
     }
     Send::SendMsg(SendType::OnUpgrade, {EnumArg(upgradeType)});

@@ -15,11 +15,15 @@ struct NullMainWindow final : MainWindowPort {
 struct NullGameState final : GameStatePort {
     void SwitchToLoading() override {}
 } nullGameState;
+struct NullAnalytics final : AnalyticsPort {
+    void TrackCustomEvent(const std::string&, const Args&) override {}
+} nullAnalytics;
 
 SynthesisWindowPort* synthesisWindow = &nullSynthesisWindow;
 NewTentacleWindowPort* newTentacleWindow = &nullNewTentacleWindow;
 MainWindowPort* mainWindow = &nullMainWindow;
 GameStatePort* gameState = &nullGameState;
+AnalyticsPort* analytics = &nullAnalytics;
 
 }  // namespace
 
@@ -27,8 +31,10 @@ SynthesisWindowPort& ViewPorts::SynthesisWindow() { return *synthesisWindow; }
 NewTentacleWindowPort& ViewPorts::NewTentacleWindow() { return *newTentacleWindow; }
 MainWindowPort& ViewPorts::MainWindow() { return *mainWindow; }
 GameStatePort& ViewPorts::GameState() { return *gameState; }
+AnalyticsPort& ViewPorts::Analytics() { return *analytics; }
 
 void ViewPorts::UseSynthesisWindow(SynthesisWindowPort* port) { synthesisWindow = port ? port : &nullSynthesisWindow; }
 void ViewPorts::UseNewTentacleWindow(NewTentacleWindowPort* port) { newTentacleWindow = port ? port : &nullNewTentacleWindow; }
 void ViewPorts::UseMainWindow(MainWindowPort* port) { mainWindow = port ? port : &nullMainWindow; }
 void ViewPorts::UseGameState(GameStatePort* port) { gameState = port ? port : &nullGameState; }
+void ViewPorts::UseAnalytics(AnalyticsPort* port) { analytics = port ? port : &nullAnalytics; }

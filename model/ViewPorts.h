@@ -1,7 +1,11 @@
-// The few calls the economy model makes into windows and the game state, as narrow interfaces. The UI
-// installs its implementations at start-up; until then (headless model, tests) each port is a silent
-// null object. A port installed here must be removed (Use...(nullptr)) before it is destroyed.
+// The few calls the economy model makes into windows, the game state and the analytics service, as
+// narrow interfaces. Start-up installs their implementations; until then (headless model, tests) each
+// port is a silent null object. A port installed here must be removed (Use...(nullptr)) before it is destroyed.
 #pragma once
+
+#include <string>
+
+#include "framework/bus/Args.h"
 
 // The merge window: shows the kept tentacle's level and the weight of the level it becomes.
 class SynthesisWindowPort {
@@ -41,16 +45,27 @@ protected:
     ~GameStatePort() = default;
 };
 
+// The analytics service: the custom event of an Expand ("HoleUpgrade" with the world and the new level).
+class AnalyticsPort {
+public:
+    virtual void TrackCustomEvent(const std::string& eventName, const Args& args) = 0;
+
+protected:
+    ~AnalyticsPort() = default;
+};
+
 class ViewPorts {
 public:
     static SynthesisWindowPort& SynthesisWindow();
     static NewTentacleWindowPort& NewTentacleWindow();
     static MainWindowPort& MainWindow();
     static GameStatePort& GameState();
+    static AnalyticsPort& Analytics();
 
     // Not owned; nullptr puts the null object back.
     static void UseSynthesisWindow(SynthesisWindowPort* port);
     static void UseNewTentacleWindow(NewTentacleWindowPort* port);
     static void UseMainWindow(MainWindowPort* port);
     static void UseGameState(GameStatePort* port);
+    static void UseAnalytics(AnalyticsPort* port);
 };

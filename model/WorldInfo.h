@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "refdata/OrderedMap.h"
+#include "engine/core/OrderedMap.h"
 
 class FloorInfo;
 class RefLevel;
@@ -27,9 +27,9 @@ public:
     const RefWorld* refWorld;  // nullptr only in hand-built test worlds
     double FloorsPerSecondIncome() const { return m_FloorsPerSecondIncome; }
 
-    OrderedMap<int, FloorInfo*> floorDic;               // FloorID -> slot, in the order the slots were made
+    engine::OrderedMap<int, FloorInfo*> floorDic;               // FloorID -> slot, in the order the slots were made
     std::vector<std::unique_ptr<FloorInfo>> floorList;  // the slots, in slot-table order; owns them
-    OrderedMap<int, const RefLevel*> levelDic;          // Level -> row, in level-table order
+    engine::OrderedMap<int, const RefLevel*> levelDic;          // Level -> row, in level-table order
     int ADSubLevel = 1;
     int step = 1;
     int mergeOnFloorID = 0;  // FloorID of the slot the last merge kept; 0 before any merge

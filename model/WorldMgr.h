@@ -9,10 +9,10 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/OrderedMap.h"
 #include "framework/bus/Args.h"
 #include "framework/singleton/Singleton.h"
 #include "model/WorldInfo.h"
-#include "refdata/OrderedMap.h"
 
 class RefWorld;
 
@@ -20,8 +20,8 @@ class WorldMgr : public Singleton<WorldMgr> {
 public:
     static constexpr int kFirstWorldID = 1;
 
-    OrderedMap<int, std::unique_ptr<WorldInfo>> worldDic;  // world id -> model, in table order
-    OrderedMap<int, const RefWorld*> refWorldDic;          // world id -> row, same keys
+    engine::OrderedMap<int, std::unique_ptr<WorldInfo>> worldDic;  // world id -> model, in table order
+    engine::OrderedMap<int, const RefWorld*> refWorldDic;          // world id -> row, same keys
     bool isOnMerge = false;  // a merge sequence runs; upgrade clicks are ignored meanwhile
 
     static constexpr std::array<std::string_view, 5> BGColor = {"#A0E2FF", "#1AF1C2", "#FF94AA", "#FFD992",

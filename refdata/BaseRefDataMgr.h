@@ -16,7 +16,7 @@ public:
     // Loads the table of Record ("RefWorld" -> "refdata/world") into `map`. A missing table leaves
     // the map as it was and still ends with the end line.
     template <class Record>
-    void LoadGeneric(OrderedMap<typename Record::KeyType, Record>& map) {
+    void LoadGeneric(engine::OrderedMap<typename Record::KeyType, Record>& map) {
         const std::string name = RefResourceName(Record::kTypeName);
         ++pendings;
         engine::Log::Info("LoadTable:<{0}> start ...", name);

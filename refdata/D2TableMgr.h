@@ -26,12 +26,12 @@ public:
     // Fills `map` from `raw` in file order; a row that fails is reported and left out. Always true
     // when it returns.
     template <class Record>
-    static bool LoadByTable(OrderedMap<typename Record::KeyType, Record>& map, const RawTable& raw);
+    static bool LoadByTable(engine::OrderedMap<typename Record::KeyType, Record>& map, const RawTable& raw);
 
     // Builds one record from `row` and stores it under its key (a later equal key replaces it).
     // False when the row must be left out (a bad key or a cell the record cannot do without).
     template <class Record>
-    static bool LoadGenericLineBySelf(OrderedMap<typename Record::KeyType, Record>& map, const TableRow& row,
+    static bool LoadGenericLineBySelf(engine::OrderedMap<typename Record::KeyType, Record>& map, const TableRow& row,
                                       int line);
 };
 
@@ -42,7 +42,7 @@ std::string RefResourceName(std::string_view className);
 // ---- templates
 
 template <class Record>
-bool D2TableMgr::LoadByTable(OrderedMap<typename Record::KeyType, Record>& map, const RawTable& raw) {
+bool D2TableMgr::LoadByTable(engine::OrderedMap<typename Record::KeyType, Record>& map, const RawTable& raw) {
     const std::string name = RefResourceName(Record::kTypeName);
     int counter = D2TableMgr::kContentLine;  // counts stored rows, not file lines
     for (const auto& [key, row] : raw) {
@@ -55,7 +55,7 @@ bool D2TableMgr::LoadByTable(OrderedMap<typename Record::KeyType, Record>& map, 
 }
 
 template <class Record>
-bool D2TableMgr::LoadGenericLineBySelf(OrderedMap<typename Record::KeyType, Record>& map, const TableRow& row,
+bool D2TableMgr::LoadGenericLineBySelf(engine::OrderedMap<typename Record::KeyType, Record>& map, const TableRow& row,
                                        int line) {
     using Key = typename Record::KeyType;
     Record record;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Node.h"
 #include "framework/bus/Send.h"
-#include "framework/tools/Util.h"
 #include "refdata/RefLanguage.h"
 
 LangProxy::~LangProxy() { Unregister(); }
@@ -17,7 +16,7 @@ void LangProxy::OnCreate() {
     txt = GetNode()->GetComponent<engine::Text>();
     if (!txt) return;
     langKey = key.empty() ? txt->GetText() : key;
-    Util::SetText(txt, langKey);
+    txt->SetText(RefLanguage::GetValue(langKey));  // what Util::SetText shows once start-up has run
     Send::RegisterMsg<&LangProxy::OnLangChange>(SendType::LangChange, this);
     registered_ = true;
 }

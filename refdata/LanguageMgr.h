@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/OrderedMap.h"
 #include "framework/singleton/Singleton.h"
-#include "refdata/OrderedMap.h"
 #include "refdata/SystemLanguage.h"
 
 class LanguageMgr : public Singleton<LanguageMgr> {
@@ -14,7 +14,7 @@ public:
     static constexpr const char* CURLANGUAGE = "CurLanguage";  // int: a SystemLanguage value
 
     SystemLanguage curLang = SystemLanguage::English;
-    OrderedMap<SystemLanguage, std::string> languageDic;  // language -> its own name, in menu order
+    engine::OrderedMap<SystemLanguage, std::string> languageDic;  // language -> its own name, in menu order
 
     SystemLanguage CurLang() const { return curLang; }
     // Stores the language, writes CurLanguage and sends LangChange.

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/OrderedMap.h"
 #include "framework/tools/NumberText.h"
-#include "refdata/OrderedMap.h"
 #include "refdata/TableRow.h"
 
 // The names of an enumeration's values, for GetEnum.
@@ -89,7 +89,7 @@ public:
     using KeyType = Key;
 
     // Key -> record in file order. Filled once at start-up; pointers stay valid afterwards.
-    static inline OrderedMap<Key, T> cacheMap;
+    static inline engine::OrderedMap<Key, T> cacheMap;
 
     // nullptr, after logging "error <class> key:<key>", when the key is absent.
     static const T* GetRef(const Key& key) {

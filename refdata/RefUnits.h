@@ -1,8 +1,9 @@
 // RefUnits: one row of the "units" table per magnitude suffix. UnitsID is the rank minus one (id 0 is
-// the suffix of thousands). ToolMgr::GetUnit reads it when it shortens amounts. Loaded at start-up.
+// the suffix of thousands). Loaded at start-up and handed to ToolMgr (Suffixes), which shortens amounts.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "refdata/RefBase.h"
 
@@ -15,4 +16,7 @@ public:
 
     std::string GetFirstKeyName() const override { return "UnitsID"; }
     bool LoadByLine(const TableRow& row, int lineNumber) override;
+
+    // One entry per row, entry k the suffix of the row whose id is k ("" when no row has it).
+    static std::vector<std::string> Suffixes();
 };

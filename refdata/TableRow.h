@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "refdata/OrderedMap.h"
+#include "engine/core/OrderedMap.h"
 
 // One data row: field name -> cell text (trimmed), in the order of the field line.
 class TableRow {
@@ -27,4 +27,4 @@ private:
 };
 
 // Rows keyed by the untrimmed text of their first cell, in file order.
-using RawTable = OrderedMap<std::string, TableRow>;
+using RawTable = engine::OrderedMap<std::string, TableRow>;

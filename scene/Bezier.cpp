@@ -1,9 +1,7 @@
 #include "scene/Bezier.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Log.h"
+#include "engine/math/CatmullRom.h"
 
 using engine::Vec3;
 
@@ -39,11 +37,5 @@ std::vector<Vec3> Bezier::PathControlPointGenerator(std::span<const Vec3> path) 
 Vec3 Bezier::Interp(std::span<const Vec3> points, float t) {
     const int k = static_cast<int>(points.size());
     if (k < 4) return k > 0 ? points[k > 1 ? 1 : 0] : Vec3{};
-    const float s = static_cast<float>(k - 3) * t;
-    const int i = std::clamp(static_cast<int>(std::floor(s)), 0, k - 4);
-    const float u = s - static_cast<float>(i);
-    const Vec3 a = points[i], b = points[i + 1], c = points[i + 2], d = points[i + 3];
-    return (b * 2.0f + (c - a) * u + (a * 2.0f - b * 5.0f + c * 4.0f - d) * (u * u) +
-            (-a + b * 3.0f - c * 3.0f + d) * (u * u * u)) *
-           0.5f;
+    return engine::CatmullRomAlong(points, static_cast<float>(k - 3) * t);
 }

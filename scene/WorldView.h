@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/OrderedMap.h"
 #include "engine/math/Math.h"
 #include "framework/bus/Args.h"
-#include "refdata/OrderedMap.h"
 #include "scene/SceneTypes.h"
 
 namespace engine {
@@ -56,7 +56,7 @@ public:
 
     WorldInfo* worldInfo = nullptr;
     HoleView* holeView = nullptr;
-    OrderedMap<int, FloorView*> floorDic;  // in the order the tentacles were created
+    engine::OrderedMap<int, FloorView*> floorDic;  // in the order the tentacles were created
     std::vector<BaseProxy*> objectList;
     ObjectDic objectDic;
     std::vector<PlaneProxy*> planeList;

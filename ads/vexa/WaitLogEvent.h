@@ -16,12 +16,9 @@ public:
     void AddDelayTime() { waitTime += DELAY_TIME; }
     bool IsReadyLogEvent() const { return waitTime <= 0; }
     void RemoveTime() { waitTime = 0; }
-    int RequestType() const { return m_requestType; }
 
     float waitTime = 0;
-
-private:
-    int m_requestType;
+    int m_requestType;  // which event it throttles: 0 for the interstitials' "not loaded"
 };
 
 }  // namespace Vexa

@@ -24,10 +24,8 @@ public:
     // chain is drawn collapsed at its root.
     float LengthMultiplier() const { return lengthMultiplier_; }
     void SetLengthMultiplier(float m) { lengthMultiplier_ = m; }
-    float WavingAmplitude() const { return waving_; }
     void SetWavingAmplitude(float amplitude) { waving_ = amplitude; }
     // Turns the whole chain (its rest direction and its sway) about its root.
-    Quat RotationOffset() const { return rotationOffset_; }
     void SetRotationOffset(Quat q) { rotationOffset_ = q; }
     // No aim: the chain stretches along its rest direction. A destroyed aim is forgotten.
     Node* Aim() const { return aim_; }

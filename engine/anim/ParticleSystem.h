@@ -38,8 +38,6 @@ public:
     void Stop();
     // Stops and removes every particle.
     void Clear();
-    bool IsEmitting() const { return emitting_; }
-    bool IsAlive() const { return emitting_ || count_ > 0; }
 
     float StartSize() const { return startSize_[1]; }  // the upper end of the range
     void SetStartSize(float size) { startSize_[0] = startSize_[1] = size; }

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/look/MeshRenderer.h"
+#include "engine/math/CatmullRom.h"
 
 namespace engine {
 
@@ -25,11 +26,6 @@ constexpr float kCupSpread = 0.45f;  // radians either side of the inner line
 constexpr float kTwoPi = 6.2831853f;
 constexpr std::array<Vec2, kCupRim> kCupAround{{{1, 0}, {0.5f, 0.8660254f}, {-0.5f, 0.8660254f}, {-1, 0},
                                                 {-0.5f, -0.8660254f}, {0.5f, -0.8660254f}}};
-
-Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
-    const float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
-}
 
 // Thick for most of the length, thinning fast toward the tip (a linear taper reads as a horn).
 float Taper(float share) { return 0.2f * share + 0.8f * share * share * share; }

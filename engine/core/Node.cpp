@@ -51,6 +51,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    AddSteps(this, raw->Reactivate(activeInHierarchy_));
     raw->InvalidateWorld();
     raw->EnterScene(scene_);
     return raw;
@@ -68,10 +69,13 @@ std::unique_ptr<Node> Node::ReleaseChild(Node* child) {
 }
 
 std::unique_ptr<Node> Node::Detach() {
+    Node* const parent = parent_;
     std::unique_ptr<Node> owned;
-    if (parent_) owned = parent_->ReleaseChild(this);
+    if (parent) owned = parent->ReleaseChild(this);
     else if (scene_) owned = scene_->ReleaseRoot(this);
     assert(owned && "Detach of a node that nobody in the scene graph owns");
+    AddSteps(parent, -steps_);
+    Reactivate(true);
     owned->InvalidateWorld();
     return owned;
 }
@@ -114,6 +118,7 @@ void Node::SetSiblingIndex(int index) {
     std::unique_ptr<Node> owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(owned));
+    if (steps_ > 0) ++walkChanges_;  // the walk's scene order moved
 }
 
 bool Node::IsDescendantOf(const Node* ancestor) const {
@@ -122,16 +127,44 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
     return false;
 }
 
-bool Node::ActiveInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
-}
-
 void Node::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    const int before = steps_;
+    AddSteps(parent_, Reactivate(!parent_ || parent_->activeInHierarchy_) - before);
     if (active && scene_) CreateComponents();
+}
+
+int Node::Reactivate(bool parentActive) {
+    const bool active = parentActive && active_;
+    if (active == activeInHierarchy_) return steps_;  // then nothing below changes either
+    activeInHierarchy_ = active;
+    int steps = 0;
+    for (const auto& c : components_) {
+        c->walked_ = active && c->WantsStep();
+        steps += c->walked_;
+    }
+    for (const auto& child : children_) steps += child->Reactivate(active);
+    steps_ = steps;
+    return steps;
+}
+
+void Node::Recount(Component& component) {
+    const bool walked = activeInHierarchy_ && component.WantsStep();
+    if (walked == component.walked_) return;
+    component.walked_ = walked;
+    AddSteps(this, walked ? 1 : -1);
+}
+
+void Node::AddSteps(Node* from, int delta) {
+    if (delta == 0) return;
+    for (Node* n = from; n; n = n->parent_) n->steps_ += delta;
+    ++walkChanges_;
+}
+
+void Component::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (node_) node_->Recount(*this);
 }
 
 void Node::SetLocalPosition(Vec3 p) { localPosition_ = p; InvalidateWorld(); }
@@ -178,15 +211,19 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
         raw->created_ = true;
         scene_->NoteComponentCreated();
         raw->OnCreate();
+        Recount(*raw);
     }
     return raw;
 }
 
-std::unique_ptr<Node> Node::Clone() const {
+std::unique_ptr<Node> Node::Clone() const { return CloneUnder(true); }
+
+std::unique_ptr<Node> Node::CloneUnder(bool parentActive) const {
     auto copy = std::make_unique<Node>(name_);
     copy->tag_ = tag_;
     copy->layer_ = layer_;
     copy->active_ = active_;
+    copy->activeInHierarchy_ = parentActive && active_;
     copy->localPosition_ = localPosition_;
     copy->localRotation_ = localRotation_;
     copy->localScale_ = localScale_;
@@ -197,7 +234,7 @@ std::unique_ptr<Node> Node::Clone() const {
         copy->components_.push_back(std::move(cc));
     }
     for (const auto& child : children_) {
-        std::unique_ptr<Node> cc = child->Clone();
+        std::unique_ptr<Node> cc = child->CloneUnder(copy->activeInHierarchy_);
         cc->parent_ = copy.get();
         copy->children_.push_back(std::move(cc));
     }
@@ -228,6 +265,7 @@ void Node::CreateComponents() {
         c->created_ = true;
         scene_->NoteComponentCreated();
         c->OnCreate();
+        Recount(*c);
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->CreateComponents();
 }
@@ -237,6 +275,7 @@ void Node::MarkDestroyed() {
         Component* c = components_[i].get();
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        Recount(*c);
         if (c->created_) c->OnDestroy();
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->MarkDestroyed();

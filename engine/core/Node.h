@@ -4,6 +4,7 @@
 // Destroy() is deferred: the node stays valid until the scene flushes at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,7 +53,8 @@ public:
 
     // --- activity
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    // Kept per node: changed with its own flag and with its parent's activity, never climbed.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // --- transform (local values are stored; world values are derived and cached)
@@ -113,6 +115,15 @@ public:
 
 private:
     friend class Scene;
+    friend class Component;
+    std::unique_ptr<Node> CloneUnder(bool parentActive) const;
+    // The update walk: steps_ counts the components of this subtree that are on it (active in the
+    // hierarchy and wanting a step). Every change of a count bumps walkChanges_, so the scene knows
+    // when its list in scene order must be collected again.
+    int Reactivate(bool parentActive);  // the subtree's activity under such a parent; returns steps_
+    void Recount(Component& component);
+    static void AddSteps(Node* from, int delta);  // to `from` and its ancestors
+    static inline std::uint64_t walkChanges_ = 0;
     void InvalidateWorld();
     void EnterScene(Scene* scene);
     void SetSceneRecursive(Scene* scene);
@@ -124,7 +135,9 @@ private:
     std::string tag_;
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
+    int steps_ = 0;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

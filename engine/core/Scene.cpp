@@ -21,6 +21,7 @@ Node* Scene::AddRoot(std::unique_ptr<Node> node) {
     assert(node && !node->parent_);
     Node* raw = node.get();
     roots_.push_back(std::move(node));
+    Node::AddSteps(nullptr, raw->Reactivate(true));  // the walk's order has a new root
     raw->InvalidateWorld();
     raw->EnterScene(this);
     return raw;
@@ -62,12 +63,17 @@ void Scene::Destroy(Node* node) {
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     Node* node = component->GetNode();
-    if (node && node->scene_) node->scene_->Queue(component);
-    else component->destroyed_ = true;
+    if (node && node->scene_) {
+        node->scene_->Queue(component);
+    } else {
+        component->destroyed_ = true;
+        if (node) node->Recount(*component);
+    }
 }
 
 void Scene::Queue(Node* node) {
     node->pendingDestroy_ = true;
+    if (node->steps_ > 0) ++Node::walkChanges_;  // the walk leaves its subtree out
     doomedNodes_.push_back(node);
 }
 
@@ -78,16 +84,19 @@ void Scene::NoteComponentCreated() {
     if (walk_.capacity() < ++componentsCreated_) walk_.reserve(componentsCreated_ * 2);
 }
 
-void Scene::CollectUpdatable(Node* node) {
-    if (!node->active_ || node->pendingDestroy_) return;
+void Scene::CollectWalk(const Node* node) {
+    if (node->steps_ == 0 || node->pendingDestroy_) return;
     for (const auto& c : node->components_)
-        if (c->created_ && !c->destroyed_ && c->enabled_) walk_.push_back(c.get());
-    for (const auto& child : node->children_) CollectUpdatable(child.get());
+        if (c->walked_) walk_.push_back(c.get());
+    for (const auto& child : node->children_) CollectWalk(child.get());
 }
 
 void Scene::UpdateComponents() {
-    walk_.clear();
-    for (const auto& root : roots_) CollectUpdatable(root.get());
+    if (walkCollectedAt_ != Node::walkChanges_) {
+        walk_.clear();
+        for (const auto& root : roots_) CollectWalk(root.get());
+        walkCollectedAt_ = Node::walkChanges_;
+    }
     // Index loop over a snapshot: updates may add or queue nodes, never free them (see FlushDestroyed).
     for (size_t i = 0; i < walk_.size(); ++i) {
         Component* c = walk_[i];
@@ -98,6 +107,7 @@ void Scene::UpdateComponents() {
             if (c->destroyed_ || !c->enabled_) continue;
         }
         c->OnUpdate();
+        if (c->stepless_) c->node_->Recount(*c);
     }
 }
 
@@ -113,6 +123,7 @@ void Scene::FlushDestroyed() {
             for (const Node* n = owner; n; n = n->parent_) ownerDoomed |= n->pendingDestroy_;
             if (ownerDoomed || c->destroyed_) continue;  // goes with its node
             c->destroyed_ = true;
+            owner->Recount(*c);
             if (c->created_) c->OnDestroy();
             auto& list = owner->components_;
             for (auto it = list.begin(); it != list.end(); ++it)

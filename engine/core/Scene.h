@@ -40,14 +40,17 @@ public:
 
     // Step 3 of the frame: OnStart (first time) and OnUpdate of every enabled component on an
     // active node, in scene order (depth first, roots in order). Nodes and components added during
-    // the walk are updated from the next frame on.
+    // the walk are updated from the next frame on. The walk visits only what wants a step: the
+    // components with an OnUpdate of their own, and the others until their first call. Its list is
+    // kept from frame to frame and collected again, along the subtrees that hold such components,
+    // only after one has joined, left or moved.
     void UpdateComponents();
     // End of frame: destroys what was queued, children with their parents.
     void FlushDestroyed();
 
 private:
     friend class Node;
-    void CollectUpdatable(Node* node);
+    void CollectWalk(const Node* node);
     std::unique_ptr<Node> ReleaseRoot(Node* node);
     void Queue(Node* node);
     void Queue(Component* component);
@@ -57,7 +60,8 @@ private:
 
     static inline Scene* active_ = nullptr;
     std::vector<std::unique_ptr<Node>> roots_;
-    std::vector<Component*> walk_;          // reused every frame
+    std::vector<Component*> walk_;  // in scene order, as of walkCollectedAt_
+    std::uint64_t walkCollectedAt_ = ~std::uint64_t{0};
     std::size_t componentsCreated_ = 0;
     std::vector<Node*> doomedNodes_;
     std::vector<Component*> doomedComponents_;

@@ -25,9 +25,6 @@ public:
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
     Color Background() const { return background_; }
     void SetBackground(Color color) { background_ = color; }
-    float Near() const { return near_; }
-    float Far() const { return far_; }
-    void SetClipPlanes(float near, float far) { near_ = near; far_ = far; }
 
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;

@@ -12,11 +12,8 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
     Color LightColor() const { return color_; }
-    void SetLightColor(Color color) { color_ = color; }
     float Intensity() const { return intensity_; }
-    void SetIntensity(float intensity) { intensity_ = intensity; }
     Color Ambient() const { return ambient_; }
-    void SetAmbient(Color color) { ambient_ = color; }
     Vec3 Direction() const;  // unit vector the light travels along
 
     // The default sun of a scene without a light: from above, behind the camera and a little left.

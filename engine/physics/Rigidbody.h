@@ -35,14 +35,12 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 // flag names, e.g. ["FreezeRotation", "FreezePositionY"]).
 class Rigidbody : public ComponentOf<Rigidbody> {
 public:
-    Vec3 Velocity() const { return velocity_; }
     void SetVelocity(Vec3 v) { velocity_ = v; }
     bool UseGravity() const { return useGravity_; }
     void SetUseGravity(bool on) { useGravity_ = on; }
     bool IsKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool on) { isKinematic_ = on; }
     float Mass() const { return mass_; }
-    void SetMass(float mass) { mass_ = mass; }
     RigidbodyConstraints Constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c) { constraints_ = c; }
 

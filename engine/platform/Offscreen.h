@@ -17,8 +17,6 @@ public:
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
     void Bind() const;  // makes the framebuffer the drawing target
     // The framebuffer's pixels, RGBA8, rows top first.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;

@@ -15,8 +15,6 @@ public:
     // Gathers and draws one frame of the scene at the current target size.
     void DrawFrame(const Scene& scene);
     void SetTargetSize(int width, int height) { width_ = width; height_ = height; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
     const FrameStats& Stats() const { return stats_; }  // of the last frame drawn
     const RenderList& LastList() const { return list_; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tintable.h"
+#include "engine/math/CatmullRom.h"
 
 namespace engine {
 
@@ -19,11 +20,6 @@ Vec3 Mix(Vec3 a, Vec3 b, float e) { return e == 1 ? b : Vec3::Lerp(a, b, e); }
 Color Mix(Color a, Color b, float e) { return e == 1 ? b : Color::Lerp(a, b, e); }
 float NonNegative(float seconds) { return seconds > 0 ? seconds : 0; }  // NaN too
 
-Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u) {
-    const float u2 = u * u, u3 = u2 * u;
-    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (-p0 + p1 * 3 - p2 * 3 + p3) * u3) *
-           0.5f;
-}
 }  // namespace
 
 struct TweenManager::Entry {
@@ -451,18 +447,10 @@ void TweenManager::BuildPath(Slot& s) {
     const int samples = segments * s.samplesPerSegment;
     Vec3 prev = from;
     for (int k = 1; k <= samples; ++k) {
-        const Vec3 p = PathAt(s, static_cast<float>(k) / static_cast<float>(s.samplesPerSegment));
+        const Vec3 p = CatmullRomAlong(s.controls, static_cast<float>(k) / static_cast<float>(s.samplesPerSegment));
         s.lengths.push_back(s.lengths.back() + Vec3::Distance(prev, p));
         prev = p;
     }
-}
-
-Vec3 TweenManager::PathAt(const Slot& s, float segmentParam) {
-    const int segments = static_cast<int>(s.controls.size()) - 3;  // knots - 1
-    const int i = std::clamp(static_cast<int>(segmentParam), 0, segments - 1);
-    const float u = segmentParam - static_cast<float>(i);
-    const auto at = [&s, i](int k) { return s.controls[static_cast<size_t>(i + k)]; };
-    return CatmullRom(at(0), at(1), at(2), at(3), u);
 }
 
 Vec3 TweenManager::PathPoint(const Slot& s, float progress) {
@@ -476,7 +464,7 @@ Vec3 TweenManager::PathPoint(const Slot& s, float progress) {
     const size_t k = std::min(static_cast<size_t>(below), samples - 1);
     const float span = s.lengths[k + 1] - s.lengths[k];
     const float f = span > 0 ? (d - s.lengths[k]) / span : 0;
-    return PathAt(s, (static_cast<float>(k) + f) / static_cast<float>(s.samplesPerSegment));
+    return CatmullRomAlong(s.controls, (static_cast<float>(k) + f) / static_cast<float>(s.samplesPerSegment));
 }
 
 // --- recycling

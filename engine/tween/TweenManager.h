@@ -96,7 +96,6 @@ private:
     Slot& Root(Slot& slot);
     void Grow(Slot& sequence);
     void BuildPath(Slot& slot);
-    static Vec3 PathAt(const Slot& slot, float segmentParam);
     static Vec3 PathPoint(const Slot& slot, float progress);
     void SweepIfIdle();
     void Sweep();

@@ -11,9 +11,6 @@ namespace engine {
 
 class RectTransform : public ComponentOf<RectTransform> {
 public:
-    Vec2 AnchorMin() const { return anchorMin_; }
-    Vec2 AnchorMax() const { return anchorMax_; }
-    Vec2 Pivot() const { return pivot_; }
     Vec2 AnchoredPosition() const { return anchoredPosition_; }
     Vec2 SizeDelta() const { return sizeDelta_; }
     void SetAnchorMin(Vec2 v) { anchorMin_ = v; dirty_ = true; }

@@ -12,7 +12,6 @@ public:
     Color EffectColor() const { return effectColor_; }
     void SetEffectColor(Color colour) { effectColor_ = colour; }
     Vec2 EffectDistance() const { return effectDistance_; }  // points
-    void SetEffectDistance(Vec2 points) { effectDistance_ = points; }
 
     void ReadFields(const nlohmann::json& fields) override;
 

@@ -30,9 +30,7 @@ public:
     TextAlignment Alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
     bool Bold() const { return bold_; }
-    void SetBold(bool bold) { bold_ = bold; }
     bool RichText() const { return richText_; }
-    void SetRichText(bool on) { richText_ = on; }
     const std::optional<Color>& Outline() const { return outline_; }  // none: no outline
     void SetOutline(std::optional<Color> colour) { outline_ = colour; }
 

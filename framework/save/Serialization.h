@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "refdata/OrderedMap.h"
+#include "engine/core/OrderedMap.h"
 
 template <class... T>
 struct Serialization;
@@ -24,7 +24,7 @@ template <class TKey, class TValue>
 struct Serialization<TKey, TValue> {
     std::vector<TKey> keys;
     std::vector<TValue> values;
-    OrderedMap<TKey, TValue> target;  // not written; rebuilt from keys and values when read
+    engine::OrderedMap<TKey, TValue> target;  // not written; rebuilt from keys and values when read
 
     // Rebuilds target from the first min(keys, values) pairs; a repeated key keeps its first place
     // and takes the later value.

@@ -4,10 +4,12 @@
 #include <locale>
 
 #include "ads/AdManager.h"
+#include "ads/SDKBundle.h"
 #include "engine/core/Log.h"
 #include "framework/assets/InstantiateMgr.h"
 #include "framework/routine/CoDelegator.h"
-#include "framework/startup/GameStateMgr.h"
+#include "framework/tools/ToolMgr.h"
+#include "framework/tools/Util.h"
 #include "model/ADTimeMgr.h"
 #include "model/CurrencyMgr.h"
 #include "model/RateMgr.h"
@@ -16,9 +18,13 @@
 #include "model/ViewPorts.h"
 #include "model/WorldMgr.h"
 #include "refdata/RefDataMgr.h"
+#include "refdata/RefLanguage.h"
+#include "refdata/RefUnits.h"
 #include "scene/BezierMgr.h"
 #include "scene/CameraMgr.h"
 #include "scene/WorldViewMgr.h"
+#include "ui/window/GameStateMgr.h"
+#include "ui/windows/LoadingWindow.h"
 #include "ui/windows/WindowPorts.h"
 
 namespace {
@@ -29,6 +35,14 @@ public:
     void SwitchToLoading() override { GameStateMgr::Instance().SwitchState(GameState::Loading); }
 };
 
+// The model's analytics event goes to the publisher's bundle.
+class BundleAnalytics final : public AnalyticsPort {
+public:
+    void TrackCustomEvent(const std::string& eventName, const Args& args) override {
+        SDKBundle::TrackCustomEvent(eventName, args);
+    }
+};
+
 }  // namespace
 
 void Launch::OnCreate() {
@@ -37,6 +51,7 @@ void Launch::OnCreate() {
     // Invariant number text everywhere: '.' as the decimal separator.
     std::locale::global(std::locale::classic());
     std::setlocale(LC_ALL, "C");
+    Util::UseLocalisation(&RefLanguage::GetValue);
     // Never-sleep and frame synchronisation belong to the windowed platform, which sets them itself.
     engine::Node* node = GetNode();
     if (!node->GetComponent<CoDelegator>()) node->AddComponent<CoDelegator>();
@@ -46,10 +61,13 @@ void Launch::OnCreate() {
 
 void Launch::InitClient() {
     static StateSwitcher stateSwitcher;
+    static BundleAnalytics bundleAnalytics;
     ViewPorts::UseGameState(&stateSwitcher);
+    ViewPorts::UseAnalytics(&bundleAnalytics);
     InstallWindowPorts();
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
+    ToolMgr::Instance().SetUnits(RefUnits::Suffixes());
     InitLogic();
 }
 
@@ -67,6 +85,7 @@ void Launch::InitLogic() {
     ADTimeMgr::Instance().SetBoostListener(&WorldViewMgr::Instance());
     RateMgr::Instance().InitMsg();
     isInit = true;
+    LoadingWindow::StartupDone();
 }
 
 void Launch::OnUpdate() {

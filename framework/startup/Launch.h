@@ -9,7 +9,7 @@ class Launch : public SingletonComponent<Launch> {
 public:
     static constexpr const char* kTypeName = "Launch";
 
-    bool isInit = false;  // set at the end of InitLogic; read by the loading window
+    bool isInit = false;  // set at the end of InitLogic, when the loading window is told too
 
     void InitClient();
     void InitLogic();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "framework/singleton/Singleton.h"
@@ -36,6 +37,9 @@ public:
     std::string ACNumToRound(double num, int unitCount) const;
     std::string GetNumToUnit(double num) const;
     std::string GetUnit(int units) const;
+    // The suffixes of the short amounts, rank 1 (thousands) first; start-up hands them over from the
+    // units table. A rank without one shows none.
+    void SetUnits(std::vector<std::string> suffixes) { units_ = std::move(suffixes); }
     std::string GetTimeDesc(float seconds, bool containZero) const;
     engine::Color HexToColor(const std::string& hex) const;
     std::string ColorToHex(const engine::Color& color) const;
@@ -56,4 +60,5 @@ public:
 private:
     friend class Singleton<ToolMgr>;
     ToolMgr() = default;
+    std::vector<std::string> units_;
 };

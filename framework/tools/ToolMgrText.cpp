@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "framework/tools/NumberText.h"
 #include "framework/tools/ToolMgr.h"
-#include "refdata/RefUnits.h"
 
 namespace {
 
@@ -99,9 +98,8 @@ std::string ToolMgr::GetNumToUnit(double num) const {
 }
 
 std::string ToolMgr::GetUnit(int units) const {
-    if (units < 1 || RefUnits::cacheMap.size() <= static_cast<std::size_t>(units)) return "";
-    const RefUnits* ref = RefUnits::GetRef(units - 1);
-    return ref ? ref->Part : "";
+    if (units < 1 || units_.size() <= static_cast<std::size_t>(units)) return "";
+    return units_[static_cast<std::size_t>(units - 1)];
 }
 
 std::string ToolMgr::GetTimeDesc(float seconds, bool containZero) const {

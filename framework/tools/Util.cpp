@@ -6,7 +6,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "framework/assets/LocalAssetMgr.h"
-#include "refdata/RefLanguage.h"
+
+namespace {
+std::string AsWritten(const std::string& key) { return key; }
+Util::Localisation localisation = &AsWritten;
+}  // namespace
+
+void Util::UseLocalisation(Localisation lookup) { localisation = lookup ? lookup : &AsWritten; }
 
 bool Util::TryDoubleParse(std::string_view text, double& value) {
     const auto number = ParseDecimal(text);
@@ -20,7 +26,7 @@ void Util::SetText(engine::Text* label, float value) {
 }
 
 void Util::SetText(engine::Text* label, const std::string& key) {
-    if (label) label->SetText(RefLanguage::GetValue(key));
+    if (label) label->SetText(localisation(key));
 }
 
 void Util::SetSprite(engine::Image* image, const std::string& spriteName, const std::string& atlasName,

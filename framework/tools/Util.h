@@ -21,6 +21,11 @@ public:
     // Strict decimal; on failure value = 0, false, and the log line text + " Error:" + the reason.
     static bool TryDoubleParse(std::string_view text, double& value);
 
+    // Where SetText finds the localised text of a key: start-up hands over the localisation table's
+    // lookup; until then (and for nullptr) a key shows as itself.
+    using Localisation = std::string (*)(const std::string& key);
+    static void UseLocalisation(Localisation lookup);
+
     static void SetText(engine::Text* label, float value);                 // general text of the value
     static void SetText(engine::Text* label, const std::string& key);      // the localised text of key
     static void SetText(engine::Text* label, const char* key) { SetText(label, std::string(key)); }

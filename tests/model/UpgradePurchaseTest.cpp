@@ -2,15 +2,21 @@
 #include <cmath>
 #include <vector>
 
-#include "ads/SDKBundle.h"
-#include "ads/vexa/AnalyticsLog.h"
 #include "engine/core/Log.h"
 #include "framework/save/LocalSave.h"
 #include "model/FloorInfo.h"
+#include "model/ViewPorts.h"
 #include "tests/model/BusRecorder.h"
 #include "tests/model/UpgradeWorldFixture.h"
 
 namespace {
+
+struct EventRecorder final : AnalyticsPort {
+    void TrackCustomEvent(const std::string& eventName, const Args& args) override {
+        events.emplace_back(eventName, args);
+    }
+    std::vector<std::pair<std::string, Args>> events;
+};
 
 class UpgradePurchaseTest : public UpgradeWorldFixture {
 protected:
@@ -143,12 +149,15 @@ TEST_F(UpgradePurchaseTest, ExpandAsksTheMainWindowAndReportsTheHoleUpgrade) {
     StartModel();
     BusRecorder bus;
     bus.Listen<SendType::FreshADUnlock, SendType::OnUpgrade>();
-    auto* analytics = new Vexa::AnalyticsLog();
-    SDKBundle::UseAnalytics(std::unique_ptr<engine::Analytics>(analytics));
+    EventRecorder analytics;
+    ViewPorts::UseAnalytics(&analytics);
     Item(UpgradeType::Expand).OnUpgrade(true);
+    ViewPorts::UseAnalytics(nullptr);
     EXPECT_EQ(bus.Types(), (std::vector{SendType::FreshADUnlock, SendType::OnUpgrade}));
     EXPECT_TRUE(bus.Entries()[0].args.empty());
-    EXPECT_EQ(analytics->Count(Vexa::AnalyticsLog::kAnalyticsKind, "HoleUpgrade:2:3"), 1);
+    ASSERT_EQ(analytics.events.size(), 1u);
+    EXPECT_EQ(analytics.events[0].first, "HoleUpgrade");
+    EXPECT_EQ(analytics.events[0].second, (Args{Arg{2}, Arg{3}}));
     EXPECT_EQ(Item(UpgradeType::Expand).cost, 3 * 3000);  // level 3 of the table, world 2
 }
 

@@ -172,6 +172,15 @@ TEST_F(DataRoot, InitBasicLoadsInOrderAndSurvivesAMissingTable) {
     EXPECT_EQ(RefUnits::GetRef(1)->Part, "M");
 }
 
+// ToolMgr takes the suffixes by rank: entry k is the row with id k, wherever it stands in the file.
+TEST_F(DataRoot, UnitSuffixesByIdWithAGapLeftEmpty) {
+    Write("units.txt", "u\nUnitsID\tPart\n1\tM\n0\tK\n3\tT\n");
+    RefDataMgr::Instance().InitBasic();
+    LogCapture log;
+    EXPECT_EQ(RefUnits::Suffixes(), (std::vector<std::string>{"K", "M", ""}));
+    EXPECT_TRUE(log.Contains("error RefUnits key:2"));
+}
+
 // What the economy and the world scene rely on in the tables as shipped.
 TEST(ShippedTables, KeepTheRulesOfTheGame) {
     ClearCaches();

@@ -2,8 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "framework/bus/Send.h"
-#include "framework/startup/GameStateMgr.h"
-#include "framework/startup/Launch.h"
+#include "ui/window/GameStateMgr.h"
 
 void LoadingWindow::OnLoadingProgress(const Args&) {}
 
@@ -22,7 +21,7 @@ void LoadingWindow::ClearMsg() {
 
 void LoadingWindow::OnUpdate() {
     curTime += engine::Time::deltaTime;
-    if (curTime < waitTime || isComplete || !Launch::Instance().isInit) return;
+    if (curTime < waitTime || isComplete || !startupDone) return;
     isComplete = true;
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }

@@ -15,6 +15,11 @@ public:
 
     void OnLoadingProgress(const Args& objs);  // the screen shows no progress value
 
+    // Start-up says so once, when every manager has started (the end of Launch.InitLogic); until then
+    // the screen stays whatever the time shown. Never reset: a change of world waits only the second.
+    static void StartupDone() { startupDone = true; }
+    static inline bool startupDone = false;
+
 protected:
     void OnPreOpen() override;
     void InitMsg() override;

@@ -196,7 +196,7 @@ struct GlesRenderer::State {
     GLuint particleVao = 0, particleVertices = 0;
     std::vector<ParticleVertex> particleData;
     GLint shadowViewProjection = -1;
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;  // by Mesh::id
     std::vector<float> scratch;  // interleaved vertices for uploads; keeps its capacity
     GLuint instanceBuffer = 0;
     std::vector<Instance> instances;  // every mesh draw of the frame, opaque then blended
@@ -280,7 +280,7 @@ struct GlesRenderer::State {
     }
 
     const GpuMesh& Upload(const Mesh& source) {
-        GpuMesh& gpu = meshes[&source];
+        GpuMesh& gpu = meshes[source.id.Value()];
         gpu.lastUsed = frame;
         if (gpu.vao && gpu.version == source.version && gpu.vertexCount == source.positions.size()) return gpu;
         if (!gpu.vao) {

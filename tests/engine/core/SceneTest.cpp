@@ -82,3 +82,79 @@ TEST(Scene, WorldTransformFollowsParent) {
     child->SetParent(nullptr, true);
     EXPECT_NEAR(child->Position().z, -1, 1e-5);
 }
+
+TEST(Scene, ActivityInTheHierarchyFollowsEveryChangeAbove) {
+    Scene scene;
+    Node* parent = scene.CreateNode("parent");
+    Node* child = parent->CreateChild("child");
+    Node* grandchild = child->CreateChild("grandchild");
+    Node* other = scene.CreateNode("other");
+    parent->SetActive(false);
+    EXPECT_FALSE(grandchild->ActiveInHierarchy());
+    EXPECT_TRUE(other->ActiveInHierarchy());
+
+    child->SetParent(other);
+    EXPECT_TRUE(grandchild->ActiveInHierarchy()) << "moved from under an inactive node";
+    other->SetActive(false);
+    EXPECT_FALSE(grandchild->ActiveInHierarchy());
+    grandchild->SetParent(nullptr);
+    EXPECT_TRUE(grandchild->ActiveInHierarchy()) << "a root answers for itself";
+
+    const std::unique_ptr<Node> copy = other->Clone();
+    EXPECT_FALSE(copy->Child(0)->ActiveInHierarchy()) << "a copy of an inactive node is inactive below too";
+    copy->SetActive(true);
+    EXPECT_TRUE(copy->Child(0)->ActiveInHierarchy());
+}
+
+namespace {
+
+struct StartOnly : ComponentOf<StartOnly> {
+    explicit StartOnly(std::vector<std::string>& j) : journal(&j) {}
+    std::vector<std::string>* journal;
+    void OnStart() override { journal->push_back("quiet.start"); }
+};
+
+}  // namespace
+
+// The walk keeps its list between frames: it must follow every change of activity, order and enabling.
+TEST(Scene, UpdateWalkFollowsActivityOrderAndEnabling) {
+    std::vector<std::string> journal;
+    Scene scene;
+    Node* a = scene.CreateNode("a");
+    Node* b = a->CreateChild("b");
+    Node* c = scene.CreateNode("c");
+    AddProbe(a, journal, "a");
+    Probe* probeB = AddProbe(b, journal, "b");
+    AddProbe(c, journal, "c");
+    b->AddComponent<StartOnly>(journal);
+    const auto frame = [&] {
+        journal.clear();
+        scene.UpdateComponents();
+        std::vector<std::string> updates;
+        for (const std::string& line : journal)
+            if (!line.ends_with(".create")) updates.push_back(line);
+        return updates;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Lines{"a.start", "a.update", "b.start", "b.update", "quiet.start", "c.start", "c.update"}));
+    EXPECT_EQ(frame(), (Lines{"a.update", "b.update", "c.update"})) << "a component without a step starts once";
+
+    a->SetActive(false);
+    EXPECT_EQ(frame(), (Lines{"c.update"}));
+    a->SetActive(true);
+    EXPECT_EQ(frame(), (Lines{"a.update", "b.update", "c.update"}));
+    c->SetSiblingIndex(0);
+    EXPECT_EQ(frame(), (Lines{"c.update", "a.update", "b.update"}));
+    probeB->SetEnabled(false);
+    EXPECT_EQ(frame(), (Lines{"c.update", "a.update"}));
+    probeB->SetEnabled(true);
+    b->SetParent(c);
+    EXPECT_EQ(frame(), (Lines{"c.update", "b.update", "a.update"}));
+    Node* d = a->CreateChild("d");
+    AddProbe(d, journal, "d");
+    EXPECT_EQ(frame(), (Lines{"c.update", "b.update", "a.update", "d.start", "d.update"}));
+    Scene::Destroy(c);
+    EXPECT_EQ(frame(), (Lines{"a.update", "d.update"}));
+    scene.FlushDestroyed();
+    EXPECT_EQ(frame(), (Lines{"a.update", "d.update"}));
+}

@@ -3,6 +3,9 @@
 // that do not draw, a fill that cuts on the wrong side).
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/platform/OffscreenFixture.h"
@@ -84,6 +87,41 @@ TEST_F(OffscreenPixels, FillAmountCutsOnTheOriginsSide) {
         EXPECT_GT(PixelAtPoint(c.lit.x, c.lit.y).Brightness(), 200) << c.name;
         EXPECT_LT(PixelAtPoint(c.dark.x, c.dark.y).Brightness(), 20) << c.name;
     }
+}
+
+// The renderer must not take a mesh made where a freed one lay, with as many vertices and the same
+// version, for the old one: the new one is drawn, not the old GPU copy.
+TEST_F(OffscreenPixels, MeshMadeAtAFreedMeshsAddressIsDrawnAsItself) {
+    AddCamera({0, 0, 0, 1});
+    auto* look = scene_.CreateNode("Ground")->AddComponent<MeshRenderer>();
+    look->SetColor({1, 1, 1, 1});
+    alignas(Mesh) std::byte storage[sizeof(Mesh)];
+    const auto quadAt = [&storage](float left, float right) {
+        Mesh* mesh = new (storage) Mesh;
+        mesh->positions = {{left, 0, -3}, {right, 0, -3}, {right, 0, 3}, {left, 0, 3}};
+        mesh->normals.assign(4, {0, 1, 0});
+        mesh->indices = {0, 2, 1, 0, 3, 2};
+        mesh->MarkChanged();
+        return mesh;
+    };
+    const auto leftLit = [this] { return Pixel(kWidth / 4, kHeight / 2).Brightness() > 40; };
+    const auto rightLit = [this] { return Pixel(kWidth * 3 / 4, kHeight / 2).Brightness() > 40; };
+
+    Mesh* first = quadAt(-4, -0.5f);
+    look->SetMesh(first);
+    Draw();
+    ASSERT_TRUE(leftLit());
+    ASSERT_FALSE(rightLit());
+
+    first->~Mesh();
+    Mesh* second = quadAt(0.5f, 4);
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    look->SetMesh(second);
+    Draw();
+    EXPECT_FALSE(leftLit()) << "the freed mesh's GPU copy was drawn";
+    EXPECT_TRUE(rightLit());
+    look->SetMesh(nullptr);
+    second->~Mesh();
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "framework/startup/GameStateMgr.h"
-#include "framework/startup/Launch.h"
+#include "ads/SDKBundle.h"
+#include "ads/vexa/AnalyticsLog.h"
+#include "engine/ui/Text.h"
 #include "framework/routine/CoDelegator.h"
+#include "framework/startup/Launch.h"
+#include "framework/tools/ToolMgr.h"
+#include "framework/tools/Util.h"
 #include "model/SoundMgr.h"
+#include "model/ViewPorts.h"
 #include "tests/support/GameHarness.h"
+#include "ui/window/GameStateMgr.h"
 
 namespace {
 
@@ -42,6 +48,21 @@ TEST(LaunchTest, LaunchNodeCarriesTheServiceComponents) {
     engine::Node* launch = Launch::Instance().GetNode();
     EXPECT_NE(launch->GetComponent<CoDelegator>(), nullptr);
     EXPECT_NE(launch->GetComponent<SoundMgr>(), nullptr);
+}
+
+// What the lower layers cannot name, start-up hands them: the unit suffixes of the table, the
+// localisation and the publisher's analytics.
+TEST(LaunchTest, HandsTheTablesAndTheBundleToTheLayersBelow) {
+    GameHarness game;
+    auto* analytics = new Vexa::AnalyticsLog();
+    SDKBundle::UseAnalytics(std::unique_ptr<engine::Analytics>(analytics));
+    game.Step();
+    EXPECT_EQ(ToolMgr::Instance().ACNum(1500), "1.5K");
+    engine::Text label;
+    Util::SetText(&label, std::string("Collect"));
+    EXPECT_TRUE(game.Log().Has(LogLevel::Info, "error RefLanguage key:Collect"));
+    ViewPorts::Analytics().TrackCustomEvent("HoleUpgrade", {Arg{2}, Arg{3}});
+    EXPECT_EQ(analytics->Count(Vexa::AnalyticsLog::kAnalyticsKind, "HoleUpgrade:2:3"), 1);
 }
 
 TEST(GameStateMgrTest, SwitchToTheSameStateIsLoggedAndStillPerformed) {

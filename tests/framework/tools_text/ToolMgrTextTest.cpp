@@ -5,8 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "framework/tools/ToolMgr.h"
-#include "refdata/D2TableMgr.h"
-#include "refdata/RefUnits.h"
 
 using engine::Color;
 using engine::LogCapture;
@@ -15,11 +13,7 @@ using engine::LogLevel;
 namespace {
 
 // Three suffix rows: ranks 1 and 2 are shown, rank 3 and above are not (the table needs more than u rows).
-void LoadUnits() {
-    RefUnits::cacheMap.clear();
-    D2TableMgr::LoadByTable<RefUnits>(RefUnits::cacheMap,
-                                      D2TableMgr::LoadTableByText("units", "u\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n"));
-}
+void LoadUnits() { ToolMgr::Instance().SetUnits({"K", "M", "B"}); }
 
 struct AmountCase {
     double num;

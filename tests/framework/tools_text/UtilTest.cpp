@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "framework/tools/Util.h"
-#include "refdata/RefLanguage.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -32,16 +31,17 @@ TEST(TryDoubleParse, StrictWithAMessage) {
 }
 
 TEST(SetText, EveryForm) {
-    RefLanguage::cacheMap.clear();
     Text label;
-    LogCapture log;
     Util::SetText(&label, 2.5f);
     EXPECT_EQ(label.GetText(), "2.5");
     Util::SetText(&label, 0.1f);
     EXPECT_EQ(label.GetText(), "0.1");
     Util::SetText(&label, std::string("Collect"));
-    EXPECT_EQ(label.GetText(), "Collect");
-    EXPECT_TRUE(log.Has(LogLevel::Info, "error RefLanguage key:Collect"));
+    EXPECT_EQ(label.GetText(), "Collect") << "without a localisation a key shows as written";
+    Util::UseLocalisation([](const std::string& key) { return "<" + key + ">"; });
+    Util::SetText(&label, std::string("Collect"));
+    EXPECT_EQ(label.GetText(), "<Collect>");
+    Util::UseLocalisation(nullptr);
     Util::SetText(&label, std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{3},
                                                       std::chrono::day{7}});
     EXPECT_EQ(label.GetText(), "2024-3-7");

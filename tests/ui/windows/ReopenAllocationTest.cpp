@@ -3,7 +3,7 @@
 #include "tests/ui/windows/WindowsFixture.h"
 
 #include "tests/support/AllocationCount.h"
-#include "framework/startup/GameStateMgr.h"
+#include "ui/window/GameStateMgr.h"
 #include "ui/windows/ADWindow.h"
 #include "ui/windows/SynthesisWindow.h"
 #include "ui/windows/VexaMsgTipWindow.h"

@@ -1,5 +1,5 @@
-// OrderedMap: a map that is walked in the order its keys were first inserted. The record caches use it
-// because the game visits worlds, slots and levels in file order. Assigning to an existing key keeps
+// OrderedMap: a map that is walked in the order its keys were first inserted (the game visits worlds,
+// slots and levels in file order, and its saves list entries in the order they were made). Assigning to an existing key keeps
 // its place. Values live in a vector: pointers to them stay valid until the next insertion of a new key.
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace engine {
 
 template <class Key, class Value>
 class OrderedMap {
@@ -45,3 +47,5 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<Key, std::size_t> index_;
 };
+
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "framework/startup/GameStateMgr.h"
+#include "ui/window/GameStateMgr.h"
 
 #include "engine/core/Log.h"
 #include "ui/window/WindowMgr.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/singleton/Singleton.h"
-#include "framework/startup/GameState.h"
+#include "ui/window/GameState.h"
 
 class GameStateMgr : public Singleton<GameStateMgr> {
 public:

@@ -1,4 +1,4 @@
-#include "framework/startup/GameState.h"
+#include "ui/window/GameState.h"
 
 std::string GameStateName(GameState state) {
     switch (state) {
