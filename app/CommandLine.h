@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/replay/RecordingOptions.h"
+
 struct Screenshot {
     std::string file;  // PNG to write
     double at = 0;     // game time of the frame, seconds
@@ -30,6 +32,7 @@ struct CommandLine {
     bool balance = false;             // --balance: autoplayed runs of several seeds and their summary
     std::vector<std::uint32_t> seeds; // --seeds 1..20 (or 1,4,9) for --balance
     std::string out;                  // --out DIR: where --balance writes its runs and summary
+    RecordingOptions recording;       // --record, --replay, --window
 };
 
 // Returns the options, or the exit code when the program should stop at once (help, bad input).

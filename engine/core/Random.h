@@ -23,6 +23,11 @@ public:
         return min + (max - min) * t;
     }
     static float Value() { return Range(0.0f, 1.0f); }  // [0, 1]
+    // The next number it would give, left in place: a fingerprint of how far the sequence has gone.
+    static std::uint32_t Peek() {
+        std::mt19937 copy = Engine();
+        return static_cast<std::uint32_t>(copy());
+    }
 
 private:
     static std::mt19937& Engine() {

@@ -19,4 +19,10 @@ void MemoryStore::DeleteKey(std::string_view key) {
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }
 
+std::vector<std::string> MemoryStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
 }  // namespace engine
