@@ -1,6 +1,6 @@
 #include "app/replay/StateChecksum.h"
 
-#include <bit>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/core/Random.h"
@@ -24,10 +24,8 @@ public:
     Hash& Add(T value) {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
         std::uint64_t bits = 0;
-        if constexpr (std::is_same_v<T, float>) {
-            bits = std::bit_cast<std::uint32_t>(value);
-        } else if constexpr (std::is_same_v<T, double>) {
-            bits = std::bit_cast<std::uint64_t>(value);
+        if constexpr (std::is_floating_point_v<T>) {
+            std::memcpy(&bits, &value, sizeof value);  // the browser's library has no bit_cast
         } else {
             bits = static_cast<std::uint64_t>(value);
         }

@@ -1,5 +1,6 @@
-// The recordings of real play in tests/data/replays replay to their recorded end; a change to the game's
-// behaviour shows as a drift with its second. After a change that is meant, scripts/make-replays.sh
+// The recordings of real play in tests/data/replays (the built-in player's taps natively, a player's
+// in the browser) replay to their recorded end; a change to the game's behaviour shows as a drift
+// with its second. After a change that is meant, scripts/make-replays.sh
 // makes them again.
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ class CheckedInReplay : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CheckedInReplay, ReplaysToItsRecordedEnd) {
     const replay::Recording recording = Read(GetParam());
-    ASSERT_TRUE(recording.ended) << "a checked-in recording is a whole session";
+    ASSERT_EQ(recording.start.cutAt, 0) << "a checked-in recording is a whole session";
+    ASSERT_FALSE(recording.frames.empty());
     long long played = 0;
     const auto drift = Replay(recording, GAME_SOURCE_DATA_DIR, played);
     EXPECT_FALSE(drift) << "drifted at second " << drift->second << " (frame " << drift->frame << "): " << drift->what
@@ -49,7 +51,8 @@ TEST_P(CheckedInReplay, ReplaysToItsRecordedEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, CheckedInReplay,
-                         ::testing::Values("first-five-minutes.rec", "world-purchase.rec", "ad-heavy.rec"),
+                         ::testing::Values("first-five-minutes.rec", "world-purchase.rec", "ad-heavy.rec",
+                                           "from-browser.rec"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(0, name.find('.'));
