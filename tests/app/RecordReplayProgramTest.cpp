@@ -61,14 +61,24 @@ TEST(RecordReplayProgramTest, ARecordingCutByKillReplaysToItsLastWholeFrame) {
     EXPECT_NE(ReadBytes(dir / "replay.err").find("it ends at its last whole frame"), std::string::npos);
 }
 
-// A recording that cannot be read is refused with its line, before any game starts.
-TEST(RecordReplayProgramTest, ARecordingThatCannotBeReadIsRefusedWithItsLine) {
-    TempDir dir;
-    WriteTextFile(dir.Path(), "bad.rec", "tentacle-hole-recording 1\nseed many\n");
-    pid_t replay = StartGame(dir.Path(), "replay", {"--replay", (dir / "bad.rec").string()});
-    EXPECT_EQ(WaitExit(replay), 2);
-    EXPECT_NE(ReadBytes(dir / "replay.err").find("line 2: the seed is not a whole number"), std::string::npos)
-        << ReadBytes(dir / "replay.err");
+// A recording that cannot be read, or keeps only the end of its session, is refused before any game
+// starts, with the reason.
+TEST(RecordReplayProgramTest, ARecordingThatCannotBeReplayedIsRefusedWithTheReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"tentacle-hole-recording 1\nseed many\n", "line 2: the seed is not a whole number"},
+        {"tentacle-hole-recording 1\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteTextFile(dir.Path(), "bad.rec", c.text);
+        pid_t replay = StartGame(dir.Path(), "replay", {"--replay", (dir / "bad.rec").string()});
+        EXPECT_EQ(WaitExit(replay), 2) << c.text;
+        EXPECT_NE(ReadBytes(dir / "replay.err").find(c.reason), std::string::npos) << ReadBytes(dir / "replay.err");
+    }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "MemoryRecording.h"
 #include "app/GameSession.h"
+#include "app/replay/MemoryRecording.h"
 #include "app/replay/Replayer.h"
 #include "app/replay/SessionRecorder.h"
 #include "engine/core/Log.h"
@@ -15,7 +15,7 @@
 namespace {
 
 struct Recording {
-    MemoryRecording* memory = nullptr;  // owned by the recorder
+    replay::MemoryRecording* memory = nullptr;  // owned by the recorder
     std::unique_ptr<replay::SessionRecorder> recorder;
 };
 Recording recording;  // lives as long as the page
@@ -55,7 +55,7 @@ void PlayReplayFrames() {
 }  // namespace
 
 void StartWebRecording(GameSession& session, std::vector<replay::SavedKey> save, std::uint32_t seed, float adSeconds) {
-    auto memory = std::make_unique<MemoryRecording>();
+    auto memory = std::make_unique<replay::MemoryRecording>();
     recording.memory = memory.get();
     recording.recorder = std::make_unique<replay::SessionRecorder>(
         replay::RecordingStart{replay::DataVersion(), seed, adSeconds, std::move(save)}, std::move(memory));

@@ -1,6 +1,6 @@
-// The page's side of recordings: the session recorded in memory (MemoryRecording.h) from its first
-// frame, handed to the page by game_recording(); and the replay of a recording the page was given
-// (index.html?replay=FILE, for the browser test), played as fast as the page allows, unseen.
+// The page's side of recordings: the session recorded in memory (app/replay/MemoryRecording.h) from
+// its first frame, handed to the page by game_recording(); and the replay of a recording the page was
+// given (index.html?replay=FILE, for the browser test), played as fast as the page allows, unseen.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The browser's recording of its session: kept in memory, the last 30 minutes of it. Older frames are
-// dropped a handed-over chunk at a time, and the text then says from which second it runs ("cut"): a
-// developer reads what the player did in it, but only a whole session replays.
+// A recording kept in memory (the browser's), the last 30 minutes of it. Older frames are dropped a
+// hand-over at a time, and the text then says from which second it runs ("cut"): a developer reads
+// what the player did in it, but only a whole session replays.
 #pragma once
 
 #include <deque>
@@ -9,7 +9,9 @@
 
 #include "app/replay/SessionRecorder.h"
 
-class MemoryRecording final : public replay::RecordingSink {
+namespace replay {
+
+class MemoryRecording final : public RecordingSink {
 public:
     static constexpr double kKeptSeconds = 30 * 60;
 
@@ -26,3 +28,5 @@ private:
     std::deque<Chunk> chunks_;
     double cutAt_ = 0;  // frames before this second were dropped; 0: none
 };
+
+}  // namespace replay

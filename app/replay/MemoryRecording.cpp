@@ -1,8 +1,10 @@
-#include "MemoryRecording.h"
+#include "app/replay/MemoryRecording.h"
 
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
+
+namespace replay {
 
 void MemoryRecording::Append(std::string_view lines) {
     if (start_.empty()) {
@@ -28,3 +30,5 @@ std::string MemoryRecording::Text() const {
     for (const Chunk& chunk : chunks_) text += chunk.lines;
     return text;
 }
+
+}  // namespace replay
