@@ -14,16 +14,15 @@ build=${1:-$here/build}
 seconds=${2:-300}
 game=$build/app/game
 
-# One session in a 375 x 667 window: clicks on the four upgrade buttons, the middle of the screen
-# (where the windows that open have their buttons), the map and its close button, one every 0.7 s,
-# until the game ends itself at $seconds.
+# One session in a 375 x 667 window: clicks on the four upgrade buttons, the button of the window a new
+# tentacle opens, the map and its close button, one every 0.7 s, until the game ends itself at $seconds.
 play_window() {
   "$game" --new-game --save "$out/window/save.db" --seed 11 --seconds "$seconds" --record "$out/window.rec" \
     --window --screenshot "$out/window.png" --at "$seconds" --report >"$out/window.json" 2>"$out/window.err" &
   local pid=$!
   local win
   win=$(xdotool search --sync --onlyvisible --name "Tentacle Hole" | head -1)
-  local points=("48 619" "141 619" "234 619" "327 619" "48 619" "187 333" "48 105" "347 68")
+  local points=("48 619" "187 495" "141 619" "234 619" "327 619" "187 495" "48 105" "347 68")
   local i=0
   while kill -0 "$pid" 2>/dev/null; do
     read -r x y <<<"${points[$((i % ${#points[@]}))]}"
