@@ -32,9 +32,19 @@ bool Play(GameSession& session, Replayer& replayer, const CommandLine& options) 
     const auto untilDone = [&] {
         return QuitSignal() != 0 || replayer.Done() || (options.seconds && engine::Time::time >= *options.seconds);
     };
-    if (options.recording.window)
-        return RunWindowed(session, std::nullopt, untilDone,
-                           {[&](float) { replayer.PlayFrame(session); }, {}, options.screenshots});
+    if (options.recording.window) {
+        // At the recorded speed: the recorded frames whose time has come, as many a presented frame as
+        // that takes (or none, and the window shows the last one again).
+        double owed = 0;
+        const auto playDue = [&](float measured) {
+            owed += measured;
+            for (auto next = replayer.NextSeconds(); next && owed >= *next * 0.5; next = replayer.NextSeconds()) {
+                owed -= *next;
+                replayer.PlayFrame(session);
+            }
+        };
+        return RunWindowed(session, std::nullopt, untilDone, {playDue, {}, options.screenshots});
+    }
     if (!options.screenshots.empty()) {
         ReplayFrames frames(replayer);
         const auto [width, height] = replayer.FirstScreen();
