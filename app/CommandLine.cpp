@@ -73,6 +73,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     std::string seeds;
     app.add_option("--seeds", seeds, "Seeds of --balance: a range 1..20 or a list 1,4,9");
     app.add_option("--out", options.out, "Folder for the runs and the summary of --balance");
+    AddRecordingOptions(app, options.recording);
     try {
         app.parse(argc, argv);
         if (options.balance) {
@@ -86,10 +87,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
             throw CLI::ValidationError("--shots", "--shots DIR and --every T go together");
         if (options.every > 0 && options.seconds.value_or(kDefaultRunSeconds) / options.every > kMaxSeriesShots)
             throw CLI::ValidationError("--every", fmt::format("a series takes at most {0} pictures", kMaxSeriesShots));
+        for (size_t i = 0; i < shotFiles.size(); ++i)
+            options.screenshots.push_back({shotFiles[i], i < shotTimes.size() ? shotTimes[i] : 0});
+        CheckRecordingOptions(options);
     } catch (const CLI::ParseError& error) {
         return {std::nullopt, app.exit(error)};
     }
-    for (size_t i = 0; i < shotFiles.size(); ++i)
-        options.screenshots.push_back({shotFiles[i], i < shotTimes.size() ? shotTimes[i] : 0});
     return {options, 0};
 }

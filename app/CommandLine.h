@@ -14,6 +14,7 @@ inline constexpr double kMaxGameSeconds = 1e7;  // --seconds, --at, --every, --a
 inline constexpr double kMinEverySeconds = 0.01;
 inline constexpr int kMaxSeriesShots = 10000;    // pictures of one --shots series
 inline constexpr double kDefaultRunSeconds = 60;  // headless, and the end of a --shots series
+#include "app/replay/RecordingOptions.h"
 
 struct Screenshot {
     std::string file;  // PNG to write
@@ -37,6 +38,7 @@ struct CommandLine {
     bool balance = false;             // --balance: autoplayed runs of several seeds and their summary
     std::vector<std::uint32_t> seeds; // --seeds 1..20 (or 1,4,9) for --balance
     std::string out;                  // --out DIR: where --balance writes its runs and summary
+    RecordingOptions recording;       // --record, --replay, --window
 };
 
 // Returns the options, or the exit code when the program should stop at once (help, bad input).

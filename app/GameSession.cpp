@@ -37,6 +37,7 @@ GameSession::GameSession(SessionSetup setup) {
 }
 
 void GameSession::StepFrame(float unscaledSeconds) {
+    for (const auto& observer : frameStartObservers_) observer(unscaledSeconds);
     driver_.StepFrame(unscaledSeconds);
     SDKBundle::Analytics().Flush();
     for (const auto& observer : frameEndObservers_) observer();

@@ -35,6 +35,10 @@ public:
     // One frame; the analytics events of the frame are flushed with the save, then the frame-end
     // observers run (the autoplayer, the run's recorder) on the layout the next frame's taps will hit.
     void StepFrame(float unscaledSeconds);
+    // Called first in every frame with its time, while the frame's input still waits in its queue.
+    void AddFrameStartObserver(std::function<void(float unscaledSeconds)> observer) {
+        frameStartObservers_.push_back(std::move(observer));
+    }
     void AddFrameEndObserver(std::function<void()> observer) { frameEndObservers_.push_back(std::move(observer)); }
     engine::Scene& Scene() { return scene_; }
     engine::FrameDriver& Driver() { return driver_; }
@@ -52,5 +56,6 @@ private:
     engine::FrameDriver driver_{scene_};
     std::optional<engine::FrameStats> renderStats_;
     std::filesystem::path analyticsFile_;
+    std::vector<std::function<void(float)>> frameStartObservers_;
     std::vector<std::function<void()>> frameEndObservers_;
 };

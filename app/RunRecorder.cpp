@@ -154,6 +154,11 @@ nlohmann::json RunRecorder::Stats() const {
     };
 }
 
+void RunRecorder::AddToReport(nlohmann::json& report) const {
+    report["stats"].update(Stats());
+    report["timeline"] = Timeline();
+}
+
 nlohmann::json RunRecorder::Timeline() const {
     nlohmann::json timeline = nlohmann::json::array();
     for (const Sample& s : timeline_)

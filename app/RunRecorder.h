@@ -19,6 +19,7 @@ public:
     void AfterFrame();
     nlohmann::json Stats() const;     // merged into the report's "stats"
     nlohmann::json Timeline() const;  // one entry a minute: time, gold, weight, income, world
+    void AddToReport(nlohmann::json& report) const;  // the stats merged in, the timeline set
 
 private:
     struct Counts {

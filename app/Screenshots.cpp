@@ -13,9 +13,6 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/gles/GlesRenderer.h"
 
-namespace {
-constexpr int kShotWidth = 750, kShotHeight = 1334;
-}
 
 void AddShotSeries(CommandLine& options) {
     if (options.shotsDir.empty() || options.every <= 0) return;
@@ -29,13 +26,13 @@ void AddShotSeries(CommandLine& options) {
 }
 
 bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::optional<double> seconds,
-                    const std::function<bool()>& stopRequested) {
-    auto offscreen = engine::Offscreen::Create(kShotWidth, kShotHeight);
+                    const std::function<bool()>& stopRequested, FrameSource* source, ShotSize size) {
+    auto offscreen = engine::Offscreen::Create(size.width, size.height);
     if (!offscreen) return false;
-    engine::Screen::width = kShotWidth;
-    engine::Screen::height = kShotHeight;
+    engine::Screen::width = size.width;
+    engine::Screen::height = size.height;
     engine::GlesRenderer renderer;
-    renderer.SetTargetSize(kShotWidth, kShotHeight);
+    renderer.SetTargetSize(size.width, size.height);
     offscreen->Bind();
 
     std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
@@ -45,19 +42,27 @@ bool RunScreenshots(GameSession& session, std::vector<Screenshot> shots, std::op
     size_t next = 0;
     constexpr double kEpsilon = 1e-6;
     while ((engine::Time::time + kEpsilon < until || next < shots.size()) && !stopRequested()) {
-        const bool capture = next < shots.size() && engine::Time::time + engine::kFixedStep + kEpsilon >= shots[next].at;
+        const std::optional<float> step = source ? source->NextSeconds() : engine::kFixedStep;
+        if (!step) break;
+        const bool capture = next < shots.size() && engine::Time::time + *step + kEpsilon >= shots[next].at;
         session.Driver().SetRenderer(capture ? &renderer : nullptr);
-        session.StepFrame(engine::kFixedStep);
+        if (source) {
+            source->StepFrame(session);
+        } else {
+            session.StepFrame(*step);
+        }
         if (!capture) continue;
         session.NoteRenderStats(renderer.Stats());
         offscreen->ReadPixels(pixels);
         if (next == 0) engine::Log::Info("first screenshot drawn {0:.0f} ms after start", MillisecondsSinceStart());
         for (; next < shots.size() && engine::Time::time + kEpsilon >= shots[next].at; ++next) {
-            const bool written = engine::WritePng(shots[next].file, kShotWidth, kShotHeight, pixels);
+            const bool written = engine::WritePng(shots[next].file, size.width, size.height, pixels);
             if (written) engine::Log::Info("screenshot {0} at {1:.2f} s", shots[next].file, engine::Time::time);
             allWritten = allWritten && written;
         }
     }
     session.Driver().SetRenderer(nullptr);
-    return allWritten;
+    if (stopRequested()) return allWritten;  // a quit before the last picture ends as a normal quit
+    if (next < shots.size()) engine::Log::Error("no frame reached {0:.2f} s for {1}", shots[next].at, shots[next].file);
+    return allWritten && next == shots.size();
 }

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/RunRecorder.h"
 #include "app/autoplay/Autoplayer.h"
+#include "app/replay/ReplayMode.h"
 #include "app/balance/Balance.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
@@ -34,7 +35,7 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-bool Offscreen(const CommandLine& options) { return !options.screenshots.empty(); }
+bool Offscreen(const CommandLine& options) { return !options.screenshots.empty() && !options.recording.window; }
 
 bool CheckPlatform(const CommandLine& options) {
     if (!options.headless && !Offscreen(options) && !HasDisplay()) {
@@ -45,7 +46,7 @@ bool CheckPlatform(const CommandLine& options) {
     return true;
 }
 
-bool Run(GameSession& session, const CommandLine& options) {
+bool Run(GameSession& session, const CommandLine& options, replay::SessionRecorder* recorder) {
     const auto quitRequested = [] { return QuitSignal() != 0; };
     if (Offscreen(options)) return RunScreenshots(session, options.screenshots, options.seconds, quitRequested);
     if (options.headless) {
@@ -55,7 +56,10 @@ bool Run(GameSession& session, const CommandLine& options) {
         for (long long i = 0; i < frames && !QuitSignal(); ++i) session.StepFrame(engine::kFixedStep);
         return true;
     }
-    return RunWindowed(session, options.seconds, quitRequested);
+    WindowedFrames frames;
+    frames.shots = options.screenshots;
+    if (recorder) frames.onVisibility = [recorder](bool shown) { recorder->OnVisibility(shown); };
+    return RunWindowed(session, options.seconds, quitRequested, frames);
 }
 
 // Only the copy of the game that holds the save writes the log beside it: a second copy would
@@ -82,9 +86,9 @@ int main(int argc, char** argv) {
     CommandLine options = *parsed.options;
     AddShotSeries(options);
     CatchQuitSignals();
-    if (options.balance)
-        return RunBalance(options, options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data),
-                          [] { return QuitSignal() != 0; });
+    const std::filesystem::path dataRoot = options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data);
+    if (options.balance) return RunBalance(options, dataRoot, [] { return QuitSignal() != 0; });
+    if (!options.recording.replay.empty()) return replay::RunReplay(options, dataRoot);
 
     const std::filesystem::path saveFile = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
     engine::SaveLock lock = engine::SaveLock::Take(saveFile);  // before the save or its log is touched
@@ -92,27 +96,35 @@ int main(int argc, char** argv) {
     if (!CheckPlatform(options)) return 2;
 
     SessionSetup setup;
-    setup.dataRoot = options.data.empty() ? DefaultDataRoot(argv[0]) : std::filesystem::path(options.data);
+    setup.dataRoot = dataRoot;
     setup.store = engine::Store::OpenFile(saveFile, std::move(lock), options.newGame);
     setup.seed = options.seed.value_or(std::random_device{}());
     setup.adSeconds = static_cast<float>(options.adSeconds.value_or(options.headless ? 0.0 : 5.0));
     // The analytics file goes with the save: a run that cannot write the save leaves it alone too.
     if (dynamic_cast<engine::SqliteStore*>(setup.store.get()))
         setup.analyticsFile = saveFile.parent_path() / Vexa::AnalyticsLog::kFileName;
+    const std::string& recordFile = options.recording.record;
+    std::vector<replay::SavedKey> startSave;
+    if (!recordFile.empty()) startSave = replay::CaptureSave(*setup.store);  // before the session touches it
+    const std::uint32_t seed = setup.seed;
+    const float adSeconds = setup.adSeconds;
     bool ran = false;
     {
         GameSession session(std::move(setup));
+        std::unique_ptr<replay::SessionRecorder> sessionRecorder;
+        if (!recordFile.empty())
+            sessionRecorder = replay::StartRecording(recordFile, session, seed, adSeconds, std::move(startSave));
         RunRecorder recorder(options.headless && !options.quiet);
         session.AddFrameEndObserver([&recorder] { recorder.AfterFrame(); });
-        Autoplayer autoplayer;
+        Autoplayer autoplayer(seed);
         if (options.autoplay) session.AddFrameEndObserver([&autoplayer] { autoplayer.AfterFrame(); });
-        ran = Run(session, options);
+        ran = Run(session, options, sessionRecorder.get());
         LogQuitSignal();
+        if (sessionRecorder) sessionRecorder->Close();
         if (options.report) {
             nlohmann::json report = session.Report();
-            report["stats"].update(recorder.Stats());
+            recorder.AddToReport(report);
             if (options.autoplay) report["stats"]["taps"] = autoplayer.Taps();
-            report["timeline"] = recorder.Timeline();
             std::puts(report.dump(2).c_str());
         }
     }

@@ -47,6 +47,7 @@ void LocalAdNetwork::Show(engine::AdFormat format, std::string_view placement) {
     if (Roll(settings_.failToShowRate)) {
         engine::Log::Warning("local ad network: {0} {1} failed to show", FormatName(format), placement);
         BeginLoading(format);
+        Note(engine::AdEvent::FailedToShow, format);
         if (format == engine::AdFormat::Rewarded && listener_) listener_->OnRewardedFailedToShow();
         return;
     }
@@ -54,11 +55,13 @@ void LocalAdNetwork::Show(engine::AdFormat format, std::string_view placement) {
     showing_ = true;
     showingFormat_ = format;
     secondsLeft_ = NonNegative(settings_.adSeconds);
+    Note(engine::AdEvent::Shown, format);
     if (card_) card_->Open(format, placement, secondsLeft_);
 }
 
 void LocalAdNetwork::Update(float deltaSeconds) {
-    for (Slot& slot : slots_) AdvanceLoading(slot, deltaSeconds);
+    AdvanceLoading(engine::AdFormat::Rewarded, deltaSeconds);
+    AdvanceLoading(engine::AdFormat::Interstitial, deltaSeconds);
     if (!showing_) return;
     secondsLeft_ = NonNegative(secondsLeft_ - deltaSeconds);
     if (card_) card_->SetSecondsLeft(secondsLeft_);
@@ -76,12 +79,17 @@ void LocalAdNetwork::BeginLoading(engine::AdFormat format) {
 }
 
 // A load that brings nothing (no fill) tries again after another load time.
-void LocalAdNetwork::AdvanceLoading(Slot& slot, float deltaSeconds) {
+void LocalAdNetwork::AdvanceLoading(engine::AdFormat format, float deltaSeconds) {
+    Slot& slot = SlotOf(format);
     if (slot.state != SlotState::Loading) return;
     slot.loadLeft -= deltaSeconds;
     if (slot.loadLeft > 0) return;
-    if (Roll(settings_.fillRate)) slot.state = SlotState::Loaded;
-    else slot.loadLeft = NonNegative(settings_.loadSeconds);
+    if (Roll(settings_.fillRate)) {
+        slot.state = SlotState::Loaded;
+        Note(engine::AdEvent::Loaded, format);
+    } else {
+        slot.loadLeft = NonNegative(settings_.loadSeconds);
+    }
 }
 
 bool LocalAdNetwork::Roll(float chance) {
@@ -98,6 +106,8 @@ void LocalAdNetwork::Finish(bool completed) {
     secondsLeft_ = 0;
     if (card_) card_->Close();
     BeginLoading(format);
+    if (completed && format == engine::AdFormat::Rewarded) Note(engine::AdEvent::RewardEarned, format);
+    Note(engine::AdEvent::Closed, format);
     if (!listener_) return;
     if (format == engine::AdFormat::Interstitial) {
         listener_->OnInterstitialClosed();

@@ -59,7 +59,7 @@ private:
     Slot& SlotOf(engine::AdFormat format) { return slots_[static_cast<int>(format)]; }
     const Slot& SlotOf(engine::AdFormat format) const { return slots_[static_cast<int>(format)]; }
     void BeginLoading(engine::AdFormat format);
-    void AdvanceLoading(Slot& slot, float deltaSeconds);
+    void AdvanceLoading(engine::AdFormat format, float deltaSeconds);
     bool Roll(float chance);
     void Finish(bool completed);
 

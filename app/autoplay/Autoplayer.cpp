@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "engine/core/Node.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
@@ -61,7 +60,7 @@ void Autoplayer::AfterFrame() {
     WatchIncome();
     if (engine::Time::time < nextActionTime_) return;
     if (ActOnce()) {
-        nextActionTime_ = engine::Time::time + engine::Random::Range(kMinReaction, kMaxReaction);
+        nextActionTime_ = engine::Time::time + Draw(kMinReaction, kMaxReaction);
     } else {
         nextActionTime_ = engine::Time::time + kIdleLook;
     }
@@ -83,7 +82,7 @@ bool Autoplayer::HandleModalWindows() {
     const WindowMgr& windows = WindowMgr::Instance();
     if (windows.IsOpen("VexaMsgTipWindow")) return Tap("Win_VexaMsgTipWindow/Root/btnClose");
     if (windows.IsOpen("RateWindow"))
-        return engine::Random::Value() < 0.5f ? Tap("Win_RateWindow/Root/BG/btnYes") : Tap("Win_RateWindow/Root/BG/btnNo");
+        return Draw(0, 1) < 0.5f ? Tap("Win_RateWindow/Root/BG/btnYes") : Tap("Win_RateWindow/Root/BG/btnNo");
     if (windows.IsOpen("NewTentacleWindow")) return Tap("Win_NewTentacleWindow/Root/BG/btnClose");
     return false;
 }
@@ -156,7 +155,7 @@ bool Autoplayer::WatchAdForUpgrade() {
         if (std::string_view(type) == "Expand" && !WorldMgr::Instance().FloorUnlockNumCheck()) continue;
         path_.assign(kUpgradePanel).append(type).append("/btnAD");
         if (!CanTap(path_)) continue;
-        nextAdUpgradeTime_ = engine::Time::time + engine::Random::Range(kMinAdPause, kMaxAdPause);
+        nextAdUpgradeTime_ = engine::Time::time + Draw(kMinAdPause, kMaxAdPause);
         return Tap(path_);
     }
     return false;
@@ -199,4 +198,10 @@ bool Autoplayer::TapFirstOf(std::initializer_list<std::string_view> paths) {
     for (const std::string_view path : paths)
         if (Tap(path)) return true;
     return false;
+}
+
+float Autoplayer::Draw(float min, float max) {
+    const float t = static_cast<float>(random_() - std::mt19937::min()) /
+                    static_cast<float>(std::mt19937::max() - std::mt19937::min());
+    return min + (max - min) * t;
 }

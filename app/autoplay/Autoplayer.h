@@ -1,15 +1,19 @@
 // The built-in player of --autoplay: an attentive player who acts only through taps on the real UI
 // (a press and a release at the centre of a shown button, delivered by the same hit test as a finger).
-// It reads the model to decide what to tap; every choice draws on the game's seeded Random, so a seed
-// replays the same game. Runs after each frame, on the layout the next frame's taps will hit.
+// It reads the model to decide what to tap; its choices draw on a generator of its own, seeded with
+// the game's seed, so a seed replays the same game and a replay of its taps without it sees the same
+// world. Runs after each frame, on the layout the next frame's taps will hit.
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class Autoplayer {
 public:
+    explicit Autoplayer(std::uint32_t seed = 1) : random_(seed) {}
     void AfterFrame();
     long long Taps() const { return taps_; }
 
@@ -39,6 +43,9 @@ private:
     bool Tap(std::string_view path);
     bool TapFirstOf(std::initializer_list<std::string_view> paths);
 
+    float Draw(float min, float max);  // uniform in [min, max]
+
+    std::mt19937 random_;
     double nextActionTime_ = 0;     // game time of the next look at the screen
     double nextAdUpgradeTime_ = 0;  // the free-upgrade ad is watched now and then, not always
     int offerTries_ = 0;            // taps on an offer that found no ad ready

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FrameTarget.h"
 #include "engine/render/PngFile.h"
 
 namespace engine {
@@ -53,29 +54,13 @@ bool Offscreen::Init() {
         return false;
     }
     context_ = context;
-
-    glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &colour_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("offscreen: the {0}x{1} framebuffer is incomplete", width_, height_);
-        return false;
-    }
-    return true;
+    target_ = std::make_unique<FrameTarget>();
+    return target_->Fit(width_, height_);
 }
 
 Offscreen::~Offscreen() {
     if (context_) {
-        glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteRenderbuffers(1, &colour_);
-        glDeleteRenderbuffers(1, &depth_);
+        target_.reset();
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
@@ -83,17 +68,9 @@ Offscreen::~Offscreen() {
     // it unloads the driver, whose leftovers a leak check could then no longer attribute.
 }
 
-void Offscreen::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
+void Offscreen::Bind() const { target_->Bind(); }
 
-void Offscreen::ReadPixels(std::vector<std::uint8_t>& rgba) const {
-    const size_t row = static_cast<size_t>(width_) * 4;
-    rgba.resize(row * height_);
-    Bind();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)  // GL rows are bottom first
-        std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
-}
+void Offscreen::ReadPixels(std::vector<std::uint8_t>& rgba) const { target_->ReadPixels(rgba); }
 
 bool Offscreen::SavePng(const std::filesystem::path& file) {
     ReadPixels(pixels_);

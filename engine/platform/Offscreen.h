@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/FrameTarget.h"
+
 namespace engine {
 
 class Offscreen {
@@ -30,7 +32,7 @@ private:
     int width_, height_;
     void* display_ = nullptr;
     void* context_ = nullptr;
-    unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    std::unique_ptr<FrameTarget> target_;
     std::vector<std::uint8_t> pixels_;  // SavePng's read-back, kept for the next picture
 };
 

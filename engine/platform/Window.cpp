@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/FrameTarget.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/ui/PointerInput.h"
 
@@ -73,6 +74,8 @@ std::unique_ptr<Window> Window::Open(const char* title, int width, int height) {
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    Log::Info("window: {0} on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::unique_ptr<Window> result(new Window(window, static_cast<float>(width) / static_cast<float>(height)));
     glfwSetWindowUserPointer(window, result.get());
     glfwSetMouseButtonCallback(window, OnMouseButton);
@@ -81,6 +84,7 @@ std::unique_ptr<Window> Window::Open(const char* title, int width, int height) {
 }
 
 Window::~Window() {
+    target_.reset();  // while its context lives
     glfwDestroyWindow(window_);
     glfwTerminate();
 }
@@ -95,8 +99,21 @@ void Window::UpdateFrame(GlesRenderer& renderer) {
     frame_ = frame;
     Screen::width = frame.width;
     Screen::height = frame.height;
+    if (!target_) target_ = std::make_unique<FrameTarget>();
+    target_->Fit(frame.width, frame.height);
     renderer.SetTargetSize(frame.width, frame.height);
-    renderer.SetViewport(frame.x, frame.y, fbWidth, fbHeight);
+    renderer.SetViewport(0, 0, frame.width, frame.height);
+}
+
+// The frame into the window at its letterboxed place, black around it.
+void Window::Present() const {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->Framebuffer());
+    glBlitFramebuffer(0, 0, frame_.width, frame_.height, frame_.x, frame_.y, frame_.x + frame_.width,
+                      frame_.y + frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 // The pointer in frame pixels from the frame's top left, as the UI input expects.
@@ -122,16 +139,30 @@ void Window::OnMouseButton(GLFWwindow* glfw, int button, int action, int /*mods*
                         ToFrame(glfw, self->pixelsPerPoint_, self->frame_)});
 }
 
+void Window::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    width = target_->Width();
+    height = target_->Height();
+    target_->ReadPixels(rgba);
+}
+
 long long Window::Run(const std::function<void(float)>& step, GlesRenderer& renderer,
                       const std::function<bool()>& stopRequested) {
     long long frames = 0;
     double last = glfwGetTime(), awake = -kAwakeSeconds;
+    bool shown = true;
+    const auto seen = [&](bool now) {
+        if (now == shown) return;
+        shown = now;
+        if (onVisibility_) onVisibility_(now);
+    };
     while (!glfwWindowShouldClose(window_) && !stopRequested()) {
         if (glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) {
+            seen(false);
             glfwWaitEventsTimeout(0.25);  // the game clock stands still while minimised
             last = glfwGetTime();
             continue;
         }
+        seen(true);
         const double now = glfwGetTime();
         const double elapsed = std::min(now - last, kMaxFrameSeconds);
         last = now;
@@ -140,9 +171,15 @@ long long Window::Run(const std::function<void(float)>& step, GlesRenderer& rend
             awake = now;
         }
         UpdateFrame(renderer);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!target_) {  // no frame yet: a window of no size
+            glfwWaitEventsTimeout(0.05);
+            last = glfwGetTime();
+            continue;
+        }
+        target_->Bind();
         step(static_cast<float>(elapsed));
         ++frames;
+        Present();
         glfwSwapBuffers(window_);
         glfwPollEvents();
     }

@@ -1,10 +1,17 @@
 // Window: the desktop window (GLFW, a GLES 3.0 context, vsync). Portrait: the frame keeps the shape it
 // opened with, so a resized window scales the whole frame and letterboxes it, drawn at the
-// framebuffer's resolution (sharp on high-density screens). The mouse is the pointer.
+// framebuffer's resolution (sharp on high-density screens). The mouse is the pointer. The frame is
+// drawn into a framebuffer of its own (RGBA8, as offscreen) and copied into the window: the window's
+// own format rounds blended edges differently, and a picture of a window frame must equal the
+// offscreen picture of the same frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "engine/platform/FrameTarget.h"
 
 struct GLFWwindow;
 
@@ -33,10 +40,15 @@ public:
     // while minimised, until the window closes or `stopRequested` says so. Returns the frames stepped.
     long long Run(const std::function<void(float seconds)>& step, GlesRenderer& renderer,
                   const std::function<bool()>& stopRequested);
+    // The frame just drawn (before it is presented), RGBA8, rows top first, at its size in pixels.
+    void ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // Told when the window is minimised (false) and back (true), between frames.
+    void OnVisibility(std::function<void(bool shown)> listener) { onVisibility_ = std::move(listener); }
 
 private:
     explicit Window(GLFWwindow* window, float aspect) : window_(window), aspect_(aspect) {}
     void UpdateFrame(GlesRenderer& renderer);
+    void Present() const;
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void OnCursor(GLFWwindow* window, double x, double y);
 
@@ -44,6 +56,8 @@ private:
     float aspect_;
     FrameRect frame_;
     float pixelsPerPoint_ = 1;  // framebuffer pixels per window coordinate
+    std::function<void(bool)> onVisibility_;
+    std::unique_ptr<FrameTarget> target_;  // what the frame is drawn into
 };
 
 }  // namespace engine

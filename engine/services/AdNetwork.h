@@ -3,6 +3,7 @@
 // placement is an opaque name. Implementations live with the ad bundle; events arrive on the main thread.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -21,9 +22,23 @@ protected:
     ~AdNetworkListener() = default;
 };
 
+// What a network did, as a recording of the session keeps it (and its replay checks): an
+// advertisement that became ready, one shown, one that failed to show, a reward, a close.
+enum class AdEvent : std::uint8_t { Loaded, Shown, FailedToShow, RewardEarned, Closed };
+
+class AdNetworkObserver {
+public:
+    virtual void OnAdEvent(AdEvent event, AdFormat format) = 0;
+
+protected:
+    ~AdNetworkObserver() = default;
+};
+
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
+    // Not owned; nullptr: no one watches.
+    void Observe(AdNetworkObserver* observer) { observer_ = observer; }
 
     // Learns the build's ad units; nothing loads yet (the consent step calls it).
     virtual void Initialize(std::string_view rewardedUnitId, std::string_view interstitialUnitId) = 0;
@@ -34,6 +49,14 @@ public:
     virtual void Show(AdFormat format, std::string_view placement) = 0;
     // Once a frame with the frame's game time: a network with clocks of its own advances them here.
     virtual void Update(float /*deltaSeconds*/) {}
+
+protected:
+    void Note(AdEvent event, AdFormat format) const {
+        if (observer_) observer_->OnAdEvent(event, format);
+    }
+
+private:
+    AdNetworkObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 
     virtual bool HasKey(std::string_view key) const = 0;
+    // Every key that holds a value, in key order: what a recording keeps of the save it starts on.
+    virtual std::vector<std::string> Keys() const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Commit() = 0;  // makes every change so far durable

@@ -123,6 +123,13 @@ bool LocalStorageStore::HasKey(std::string_view key) const {
     return it != entries_.end() && it->second.present;
 }
 
+std::vector<std::string> LocalStorageStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : entries_)
+        if (entry.present) keys.push_back(key);
+    return keys;
+}
+
 void LocalStorageStore::DeleteKey(std::string_view key) {
     const auto it = entries_.find(key);
     if (it == entries_.end() || !it->second.present) return;

@@ -31,4 +31,10 @@ void MemoryStore::CopyTo(KeyValueStore& into) const {
     }
 }
 
+std::vector<std::string> MemoryStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
 }  // namespace engine

@@ -24,6 +24,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
 
     bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+    std::vector<std::string> Keys() const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override { values_.clear(); }
     void Commit() override {}

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
@@ -33,6 +35,7 @@ public:
     bool HasKey(std::string_view key) const override { return Current().HasKey(key); }
     void DeleteKey(std::string_view key) override { Current().DeleteKey(key); }
     void DeleteAll() override { Current().DeleteAll(); }
+    std::vector<std::string> Keys() const override { return Current().Keys(); }
     void Commit() override;
 
     bool Writes() const { return saved_ != nullptr; }  // the save is open for writing again

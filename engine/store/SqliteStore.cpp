@@ -355,6 +355,14 @@ bool SqliteStore::HasKey(std::string_view key) const {
     return it != entries_.end() && !std::holds_alternative<Deleted>(it->second.value);
 }
 
+std::vector<std::string> SqliteStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : entries_)
+        if (!std::holds_alternative<Deleted>(entry.value) && !std::holds_alternative<Unreadable>(entry.value))
+            keys.push_back(key);
+    return keys;
+}
+
 void SqliteStore::MarkChanged(Entries::iterator entry) {
     if (!entry->second.inFrame) {
         entry->second.inFrame = true;

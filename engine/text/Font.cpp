@@ -31,9 +31,6 @@ std::vector<char32_t> Charset() {
 struct Font::Rasteriser {
     stbtt_fontinfo info{};
     float scale = 1;
-    stbrp_context packer{};
-    std::vector<stbrp_node> nodes;
-    bool full = false;  // logged once
 };
 
 Font::Font() = default;
@@ -101,10 +98,29 @@ bool Font::Load(std::string_view source) {
         glyphs_[c] = g;
     }
     // The packer starts beside the solid block, which keeps the top-left corner.
-    r->nodes.resize(kAtlasSize);
-    stbrp_init_target(&r->packer, kAtlasSize, kAtlasSize, r->nodes.data(), kAtlasSize);
+    std::vector<stbrp_node> nodes(kAtlasSize);
+    stbrp_context packer{};
+    stbrp_init_target(&packer, kAtlasSize, kAtlasSize, nodes.data(), kAtlasSize);
     stbrp_rect block{0, kWhiteBlock + 1, kWhiteBlock + 1, 0, 0, 0};
-    stbrp_pack_rects(&r->packer, &block, 1);
+    stbrp_pack_rects(&packer, &block, 1);
+    bool full = false;
+    // Every glyph's place is kept now, in the charset's order: where a glyph lands (and so how its
+    // edges filter) never depends on what was drawn before it, so the same frame draws the same pixels.
+    for (char32_t c : Charset()) {
+        const auto it = glyphs_.find(c);
+        if (it == glyphs_.end() || !it->second.HasQuad()) continue;
+        Glyph& g = it->second;
+        stbrp_rect place{0, static_cast<int>(g.x1 - g.x0) + 1, static_cast<int>(g.y1 - g.y0) + 1, 0, 0, 0};
+        stbrp_pack_rects(&packer, &place, 1);
+        if (place.was_packed) {
+            g.atlasX = place.x;
+            g.atlasY = place.y;
+            continue;
+        }
+        if (!full) Log::Error("font atlas is full: some glyphs are drawn blank");
+        full = true;
+        g.x1 = g.x0;  // blank
+    }
     rasteriser_ = std::move(r);
     if (const auto question = glyphs_.find(U'?'); question != glyphs_.end()) fallback_ = &question->second;
     return true;
@@ -119,27 +135,21 @@ const Glyph& Font::Rasterised(const Glyph& glyph) const {
     unsigned char* field = stbtt_GetGlyphSDF(&r.info, r.scale, g.index, kDistanceReach, 128, 128.0f / kDistanceReach,
                                              &width, &height, &xoff, &yoff);
     if (!field) return g;
-    stbrp_rect place{0, width + 1, height + 1, 0, 0, 0};
-    stbrp_pack_rects(&r.packer, &place, 1);
-    if (!place.was_packed) {
-        if (!r.full) Log::Error("font atlas is full: some glyphs are drawn blank");
-        r.full = true;
-        g.x1 = g.x0;  // blank from now on
-        stbtt_FreeSDF(field, nullptr);
-        return g;
-    }
-    for (int row = 0; row < height; ++row)
-        std::copy_n(field + row * width, width, atlas_.pixels.begin() + (place.y + row) * kAtlasSize + place.x);
+    // The field is the box measured at load; should it come out larger, its place holds what fits.
+    const int keptWidth = std::min(width, static_cast<int>(g.x1 - g.x0));
+    const int keptHeight = std::min(height, static_cast<int>(g.y1 - g.y0));
+    for (int row = 0; row < keptHeight; ++row)
+        std::copy_n(field + row * width, keptWidth, atlas_.pixels.begin() + (g.atlasY + row) * kAtlasSize + g.atlasX);
     stbtt_FreeSDF(field, nullptr);
     g.x0 = static_cast<float>(xoff);
     g.y0 = static_cast<float>(yoff);
-    g.x1 = static_cast<float>(xoff + width);
-    g.y1 = static_cast<float>(yoff + height);
+    g.x1 = static_cast<float>(xoff + keptWidth);
+    g.y1 = static_cast<float>(yoff + keptHeight);
     const float texel = 1.0f / kAtlasSize;
-    g.u0 = place.x * texel;
-    g.v0 = place.y * texel;
-    g.u1 = (place.x + width) * texel;
-    g.v1 = (place.y + height) * texel;
+    g.u0 = g.atlasX * texel;
+    g.v0 = g.atlasY * texel;
+    g.u1 = (g.atlasX + keptWidth) * texel;
+    g.v1 = (g.atlasY + keptHeight) * texel;
     ++atlas_.version;
     return g;
 }

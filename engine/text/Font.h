@@ -19,6 +19,7 @@ struct Glyph {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad from the pen on the baseline, y down, atlas pixels
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates, once rasterised
     int index = 0;                      // in the font file
+    int atlasX = 0, atlasY = 0;         // its place in the atlas, kept for it when the font loads
     bool rasterised = false;
     bool HasQuad() const { return x1 > x0; }
 };

@@ -78,6 +78,12 @@ void PointerInput::ProcessQueue() {
     s.warned = false;
 }
 
+std::span<const PointerEvent> PointerInput::Queued() {
+    return {The().queue.data(), static_cast<size_t>(The().count)};
+}
+
+void PointerInput::DiscardQueued() { The().count = 0; }
+
 Graphic* PointerInput::HitTest(Vec2 pixels) {
     const Vec2 world = UiSpace::ScreenToWorld(pixels);
     Graphic* best = nullptr;

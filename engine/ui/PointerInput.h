@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/math/Math.h"
 
@@ -31,6 +32,10 @@ public:
     static void Tap(Vec2 pixels);
     // Step 1 of the frame: delivers the queued events in order and empties the queue.
     static void ProcessQueue();
+    // The events waiting for the next frame's step 1, in order (what a recording of the session keeps).
+    static std::span<const PointerEvent> Queued();
+    // Drops the waiting events, keeping the capture: a replay feeds its own events in their place.
+    static void DiscardQueued();
 
     // The graphic reported under a screen point, over every layer; nullptr when none.
     static Graphic* HitTest(Vec2 pixels);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/replay/SessionRecorder.h"
 #include "engine/store/FrameJournal.h"
 #include "engine/store/Store.h"
 #include "framework/bus/Send.h"
@@ -22,6 +23,25 @@ TEST(FrameAllocationTest, SteadyFramesOfTheWholeGameAllocateNothing) {
     const std::size_t before = testalloc::Count();
     game.Step(70 * 60);  // seventy seconds: the once-a-minute offers come round too
     EXPECT_EQ(testalloc::Count() - before, 0u);
+}
+
+// A recorded session's frames allocate nothing either: the recorder writes into a buffer of its own.
+TEST(FrameAllocationTest, SteadyFramesOfARecordedSessionAllocateNothing) {
+    struct CountingSink final : replay::RecordingSink {
+        size_t bytes = 0;
+        void Append(std::string_view lines) override { bytes += lines.size(); }
+    };
+    GameHarness game;
+    auto sink = std::make_unique<CountingSink>();
+    const CountingSink& written = *sink;
+    replay::SessionRecorder recorder({"data", 1, 0, {}}, std::move(sink));
+    recorder.Attach(game.Session());
+    game.RunSeconds(2);
+    const std::size_t before = testalloc::Count();
+    const size_t bytesBefore = written.bytes;
+    game.Step(70 * 60);
+    EXPECT_EQ(testalloc::Count() - before, 0u);
+    EXPECT_GT(written.bytes, bytesBefore);  // it did record: a checksum every second at least
 }
 
 // A catch credits gold: the balance is stored as text and announced on the bus, every frame, and the

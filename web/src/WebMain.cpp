@@ -14,6 +14,7 @@
 #include "BrowserStorage.h"
 #include "ConsoleAnalytics.h"
 #include "WebCanvas.h"
+#include "WebRecording.h"
 #include "ads/SDKBundle.h"
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
@@ -68,6 +69,7 @@ void Frame() {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    NoteWebVisibility(!e->hidden);
     if (e->hidden) {
         emscripten_pause_main_loop();
     } else {
@@ -87,6 +89,7 @@ EMSCRIPTEN_KEEPALIVE const char* game_report() {
     if (game.drawnFirst) game.session->NoteRenderStats(game.renderer->Stats());
     nlohmann::json report = game.session->Report();
     report["web"] = {{"stepMs", game.stepMs}, {"pixelScale", game.canvas->PixelScale()}};
+    if (const nlohmann::json replayed = WebReplayReport(); !replayed.is_null()) report["replay"] = replayed;
     text = report.dump();
     return text.c_str();
 }
@@ -106,13 +109,20 @@ int main() {
         th_page_no_webgl2();
         return 1;
     }
+    game.canvas = canvas.release();
+    if (const auto replayText = RequestedReplay()) {  // unseen, in memory: the page's save is left alone
+        game.session = StartWebReplay(*replayText);
+        return game.session ? 0 : 1;
+    }
     SessionSetup setup;
     setup.dataRoot = "data";
     setup.store = OpenStore();
     setup.seed = std::random_device{}();
     setup.adSeconds = kAdSeconds;
-    game.canvas = canvas.release();
+    std::vector<replay::SavedKey> startSave = replay::CaptureSave(*setup.store);
+    const std::uint32_t seed = setup.seed;
     game.session = new GameSession(std::move(setup));
+    StartWebRecording(*game.session, std::move(startSave), seed, kAdSeconds);
     auto analytics = std::make_unique<ConsoleAnalytics>();
     game.analytics = analytics.get();
     // The bundle's start may already have reported something: carry it over.

@@ -3,6 +3,7 @@
 // looked at. Exits non-zero with the reason on the first thing that goes wrong.
 //   node web/test/browser-test.mjs [build-web]             the acceptance run (writes web-test.png)
 //   node web/test/browser-test.mjs [build-web] --measure [--ratio=2]   the figures: first frame, late-game frame
+import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from '../node_modules/playwright-core/index.mjs';
@@ -97,6 +98,10 @@ async function acceptance(browser, url) {
   check(true, 'a tap on the Add price buys the second tentacle');
   const events = await page.evaluate(() => gameAnalytics());
   check(Array.isArray(events), `analytics kept in memory (${events.length} events)`);
+  const recording = await page.evaluate(() => gameRecording());
+  check(recording.startsWith('tentacle-hole-recording 1\n') && /\nf [0-9.e-]+\n(s [0-9]+ [0-9]+\n)?p /.test(recording),
+        `the session is recorded in memory, taps and all (${recording.split('\n').length} lines)`);
+  await fs.writeFile(path.join(root, 'web-session.rec'), recording);
 
   // A hidden page stands still, and its return does not play the hidden time out.
   const setHidden = (hidden) => page.evaluate((hidden) => {
@@ -131,6 +136,23 @@ async function acceptance(browser, url) {
   await waitForReport(page, (r) => r.windows.some((w) => w.name === 'MapWindow'), 'a mouse click on the map button opens the map');
   check(true, 'a mouse click on the map button opens the map');
   check(problems.length === 0, `no errors in the console${problems.length ? ': ' + problems.join(' | ') : ''}`);
+  await context.close();
+}
+
+// A recording made natively replays in the page to its recorded end: every second's state checksum
+// the same as the desktop's.
+async function replayInThePage(browser, url) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  await page.goto(url + '?replay=replays/first-five-minutes.rec');
+  await page.waitForFunction(() => window.Module && Module.replayDone, null, { timeout: 180000, polling: 500 });
+  const replay = (await page.evaluate(() => gameReport())).replay;
+  check(replay.drift === null && replay.framesPlayed === replay.framesRecorded,
+        `a native recording replays in the page to its end: ${replay.framesPlayed} of ${replay.framesRecorded} frames, ` +
+        `${replay.secondsChecked} seconds matched${replay.drift ? `; drifted at second ${replay.drift.second}: ${replay.drift.what}` : ''}`);
+  check(problems.length === 0, `no errors while replaying${problems.length ? ': ' + problems.join(' | ') : ''}`);
   await context.close();
 }
 
@@ -205,6 +227,7 @@ try {
     await figures(browser, url);
   } else {
     await acceptance(browser, url);
+    await replayInThePage(browser, url);
     await withoutWebGL2(browser, url);
   }
 } catch (error) {

@@ -1,0 +1,84 @@
+// --record and --replay as a developer runs them: a recorded run replays to the same report, and a
+// recording cut by kill -9 replays to its last whole frame.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/GameProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The report less what belongs to the run rather than to the game.
+nlohmann::json GameReport(const fs::path& file) {
+    nlohmann::json report = nlohmann::json::parse(ReadBytes(file), nullptr, false);
+    for (const char* key : {"analyticsFile", "render", "replay"}) report.erase(key);
+    if (report.contains("stats")) report["stats"].erase("taps");  // the built-in player's own count
+    return report;
+}
+
+TEST(RecordReplayProgramTest, ARecordedRunReplaysToTheSameReport) {
+    TempDir dir;
+    const fs::path recording = dir / "run.rec";
+    pid_t game = StartGame(dir.Path(), "record",
+                           {"--headless", "--autoplay", "--quiet", "--new-game", "--seed", "2", "--seconds", "40",
+                            "--ad-seconds", "3", "--save", (dir / "save.db").string(), "--record", recording.string(),
+                            "--report"});
+    ASSERT_EQ(WaitExit(game), 0) << ReadBytes(dir / "record.err");
+    pid_t replay = StartGame(dir.Path(), "replay", {"--replay", recording.string()});
+    ASSERT_EQ(WaitExit(replay), 0) << ReadBytes(dir / "replay.err");
+
+    const nlohmann::json replayed = nlohmann::json::parse(ReadBytes(dir / "replay.out"), nullptr, false);
+    EXPECT_EQ(replayed["replay"]["framesPlayed"], 2400);
+    EXPECT_EQ(replayed["replay"]["secondsChecked"], 40);
+    EXPECT_EQ(GameReport(dir / "replay.out"), GameReport(dir / "record.out"));
+}
+
+TEST(RecordReplayProgramTest, ARecordingCutByKillReplaysToItsLastWholeFrame) {
+    TempDir dir;
+    const fs::path recording = dir / "cut.rec";
+    pid_t game = StartGame(dir.Path(), "record",
+                           {"--headless", "--autoplay", "--quiet", "--new-game", "--seed", "3", "--seconds", "86400",
+                            "--save", (dir / "save.db").string(), "--record", recording.string()});
+    for (int i = 0; i < 3000 && ReadBytes(recording).find("\nc 20 ") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(game, SIGKILL);
+    ASSERT_EQ(WaitExit(game), 1000 + SIGKILL);
+
+    pid_t replay = StartGame(dir.Path(), "replay", {"--replay", recording.string()});
+    ASSERT_EQ(WaitExit(replay), 0) << ReadBytes(dir / "replay.err");
+    const nlohmann::json report = nlohmann::json::parse(ReadBytes(dir / "replay.out"), nullptr, false);
+    EXPECT_EQ(report["replay"]["drift"], nullptr);
+    EXPECT_FALSE(report["replay"]["ended"]);
+    EXPECT_EQ(report["replay"]["framesPlayed"], report["replay"]["framesRecorded"]);
+    EXPECT_GE(report["replay"]["secondsChecked"], 20);
+    EXPECT_NE(ReadBytes(dir / "replay.err").find("it ends at its last whole frame"), std::string::npos);
+}
+
+// A recording that cannot be read, or keeps only the end of its session, is refused before any game
+// starts, with the reason.
+TEST(RecordReplayProgramTest, ARecordingThatCannotBeReplayedIsRefusedWithTheReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"tentacle-hole-recording 1\nseed many\n", "line 2: the seed is not a whole number"},
+        {"tentacle-hole-recording 1\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteTextFile(dir.Path(), "bad.rec", c.text);
+        pid_t replay = StartGame(dir.Path(), "replay", {"--replay", (dir / "bad.rec").string()});
+        EXPECT_EQ(WaitExit(replay), 2) << c.text;
+        EXPECT_NE(ReadBytes(dir / "replay.err").find(c.reason), std::string::npos) << ReadBytes(dir / "replay.err");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The recordings of real play in tests/data/replays (the built-in player's taps natively, a player's
+// in the browser) replay to their recorded end; a change to the game's behaviour shows as a drift
+// with its second. After a change that is meant, scripts/make-replays.sh
+// makes them again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/GameSession.h"
+#include "app/replay/Replayer.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kReplays = fs::path(GAME_SOURCE_DATA_DIR).parent_path() / "tests" / "data" / "replays";
+
+replay::Recording Read(const char* name) {
+    auto read = replay::ReadRecordingFile(kReplays / name);
+    EXPECT_TRUE(read.recording) << name << ": " << read.problem;
+    return read.recording ? std::move(*read.recording) : replay::Recording{};
+}
+
+// Plays the whole recording in this process's one session.
+std::optional<replay::Drift> Replay(const replay::Recording& recording, const fs::path& dataRoot,
+                                    long long& framesPlayed) {
+    GameSession session(replay::ReplaySetup(recording, dataRoot));
+    replay::Replayer replayer(recording, true);
+    replayer.Attach();
+    while (replayer.PlayFrame(session)) {
+    }
+    framesPlayed = replayer.FramesPlayed();
+    return replayer.FoundDrift();
+}
+
+class CheckedInReplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CheckedInReplay, ReplaysToItsRecordedEnd) {
+    const replay::Recording recording = Read(GetParam());
+    ASSERT_EQ(recording.start.cutAt, 0) << "a checked-in recording is a whole session";
+    ASSERT_FALSE(recording.frames.empty());
+    long long played = 0;
+    const auto drift = Replay(recording, GAME_SOURCE_DATA_DIR, played);
+    EXPECT_FALSE(drift) << "drifted at second " << drift->second << " (frame " << drift->frame << "): " << drift->what
+                        << "; if the change is meant, run scripts/make-replays.sh";
+    EXPECT_EQ(played, static_cast<long long>(recording.frames.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, CheckedInReplay,
+                         ::testing::Values("first-five-minutes.rec", "world-purchase.rec", "ad-heavy.rec",
+                                           "from-browser.rec"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// The data folder with one price of the tables changed: the Expand to level 2 costs 210, not 200.
+fs::path DataWithExpandPriceChanged(const fs::path& root) {
+    for (const auto& entry : fs::directory_iterator(GAME_SOURCE_DATA_DIR))
+        if (entry.path().filename() != "refdata") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    fs::copy(fs::path(GAME_SOURCE_DATA_DIR) / "refdata", root / "refdata");
+    const fs::path table = root / "refdata" / "upgrade.txt";
+    std::stringstream text;
+    text << std::ifstream(table).rdbuf();
+    const std::string changed = std::regex_replace(text.str(), std::regex("\n1\t2\t5\t300\t400\t200\t"), "\n1\t2\t5\t300\t400\t210\t");
+    EXPECT_NE(changed, text.str()) << "the first row of the upgrade table has changed: pick another price";
+    std::ofstream(table, std::ios::trunc) << changed;
+    return root;
+}
+
+TEST(CheckedInReplayDrift, APriceChangeInTheTablesDriftsAtTheSecondOfThePurchase) {
+    const replay::Recording recording = Read("first-five-minutes.rec");
+    TempDir data;
+    long long played = 0;
+    const auto drift = Replay(recording, DataWithExpandPriceChanged(data.Path()), played);
+    ASSERT_TRUE(drift) << "the replay did not notice the dearer Expand";
+    EXPECT_GT(drift->second, 0);
+    EXPECT_LT(drift->second, 300);
+    EXPECT_NE(drift->what.find("checksum"), std::string::npos) << drift->what;
+    EXPECT_EQ(played, drift->frame);  // it stopped there
+    EXPECT_LT(played, static_cast<long long>(recording.frames.size()));
+}
+
+}  // namespace

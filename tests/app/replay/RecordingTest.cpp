@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/replay/MemoryRecording.h"
+#include "app/replay/Recording.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+using replay::ReadRecording;
+using replay::RecordingStart;
+
+const RecordingStart kStart{"0123456789abcdef", 42, 5.0f, {{"Count", 3}, {"Gold", std::string("1.5e3 \"with\" spaces")}, {"Rate", 0.1f}}};
+
+// What the recorder writes is what the replay reads: the start, runs of plain frames and every line
+// a frame can have.
+TEST(RecordingTest, ReadsBackTheStartTheFramesAndWhatCameWithThem) {
+    const std::string text = replay::WriteStart(kStart) +
+                             "f 0.016666668 x3\n"
+                             "f 0.0171\ns 375 667\nv hidden\nv shown\np 10.5 20\nr 10.5 20.25\n"
+                             "a shown rewarded\na closed interstitial\nc 1 00000000000000ff\n"
+                             "end\n";
+    const auto read = ReadRecording(text);
+    ASSERT_TRUE(read.recording) << read.problem;
+    const replay::Recording& r = *read.recording;
+    EXPECT_EQ(r.start.data, kStart.data);
+    EXPECT_EQ(r.start.seed, 42u);
+    EXPECT_EQ(r.start.adSeconds, 5.0f);
+    EXPECT_EQ(r.start.save, kStart.save);
+    ASSERT_EQ(r.frames.size(), 4u);
+    EXPECT_EQ(r.frames[2].seconds, 0.016666668f);
+    EXPECT_EQ(r.frames[2].pointerCount, 0u);
+    const replay::RecordedFrame& last = r.frames[3];
+    EXPECT_EQ(last.seconds, 0.0171f);
+    EXPECT_EQ(last.screenWidth, 375);
+    EXPECT_EQ(last.visibilityChanges, 2);
+    ASSERT_EQ(r.PointersOf(last).size(), 2u);
+    EXPECT_EQ(r.PointersOf(last)[1].phase, engine::PointerPhase::Release);
+    EXPECT_EQ(r.PointersOf(last)[1].points.y, 20.25f);
+    ASSERT_EQ(r.AdsOf(last).size(), 2u);
+    EXPECT_EQ(r.AdsOf(last)[1], (replay::AdRecord{engine::AdEvent::Closed, engine::AdFormat::Interstitial}));
+    EXPECT_EQ(last.checkedSecond, 1);
+    EXPECT_EQ(last.checksum, 0xffu);
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.cutLines, 0);
+}
+
+// A recording cut by a killed process ends at its last whole frame: a torn line of a frame takes the
+// frame with it, a torn frame line only itself.
+TEST(RecordingTest, ACutRecordingEndsAtItsLastWholeFrame) {
+    struct Case {
+        const char* tail;
+        size_t frames;
+    };
+    const Case cases[] = {
+        {"f 0.02\np 1 2\nr 1", 1},   // the second frame lost its release
+        {"f 0.02\np 1 2\nf 0.0", 2},  // the third frame's own line is torn
+        {"f 0.02\np 1 2\n", 2},       // cut between two writes: nothing torn
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadRecording(replay::WriteStart(kStart) + "f 0.01\n" + c.tail);
+        ASSERT_TRUE(read.recording) << c.tail << ": " << read.problem;
+        EXPECT_EQ(read.recording->frames.size(), c.frames) << c.tail;
+        EXPECT_FALSE(read.recording->ended);
+        EXPECT_EQ(read.recording->cutLines, c.tail[std::char_traits<char>::length(c.tail) - 1] == '\n' ? 0 : 1);
+    }
+}
+
+// A damaged or foreign file is refused with the line and what is wrong with it.
+TEST(RecordingTest, AFileThatIsNotAWholeRecordingSaysWhichLineIsWrong) {
+    const std::string start = replay::WriteStart({});
+    struct Case {
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"", "not a recording"},
+        {"PNG\n", "line 1: not a recording"},
+        {"tentacle-hole-recording 2\n", "format 2; this game reads format 1"},
+        {"tentacle-hole-recording 1\nseed -4\nframes\n", "line 2: the seed"},
+        {"tentacle-hole-recording 1\nsave 2\ni Level 3\n", "the save ends early"},
+        {"tentacle-hole-recording 1\ncolour red\nframes\n", "unknown line \"colour red\""},
+        {"tentacle-hole-recording 1\nseed 3\n", "no \"frames\" line"},
+        {start + "p 1 2\n", "before the first frame"},
+        {start + "f 0.01\np 1\n", "x and y"},
+        {start + "f 0.01 x0\n", "xN, N at least 1"},
+        {start + "f 0.01\na played rewarded\n", "an ad line"},
+        {start + "f 0.01\nc 1 xyz\n", "16 hex digits"},
+        {start + "end\nf 0.01\n", "after \"end\""},
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadRecording(c.text);
+        EXPECT_FALSE(read.recording) << c.text;
+        EXPECT_NE(read.problem.find(c.problem), std::string::npos) << c.text << " -> " << read.problem;
+    }
+}
+
+// The browser's recording keeps its last half hour: past that it drops the oldest hand-overs and says
+// from which second it runs. It still reads, but it is no longer a whole session.
+TEST(RecordingTest, AMemoryRecordingKeepsItsLastHalfHourAndSaysWhereItStarts) {
+    replay::MemoryRecording memory;
+    memory.Append(replay::WriteStart(kStart));
+    const auto secondsOfPlay = [&memory](int from, int to) {
+        for (int second = from; second <= to; ++second) {
+            engine::Time::time = second;
+            memory.Append("f 0.5 x2\nc " + std::to_string(second) + " 0000000000000001\n");
+        }
+    };
+    secondsOfPlay(1, 20 * 60);
+    const auto whole = ReadRecording(memory.Text());
+    ASSERT_TRUE(whole.recording) << whole.problem;
+    EXPECT_EQ(whole.recording->start.cutAt, 0);
+    EXPECT_EQ(whole.recording->frames.size(), 2u * 20 * 60);
+
+    secondsOfPlay(20 * 60 + 1, 40 * 60);
+    const auto cut = ReadRecording(memory.Text());
+    ASSERT_TRUE(cut.recording) << cut.problem;
+    EXPECT_EQ(cut.recording->start.cutAt, 599);  // what is kept runs from second 600 to 2400
+    EXPECT_EQ(cut.recording->frames.size(), 2u * 1801);
+    EXPECT_EQ(cut.recording->frames[1].checkedSecond, 600);  // the checksum follows the run of two
+    EXPECT_EQ(cut.recording->start.save, kStart.save);
+}
+
+}  // namespace

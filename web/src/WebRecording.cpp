@@ -1,0 +1,99 @@
+#include "WebRecording.h"
+
+#include <emscripten.h>
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSession.h"
+#include "app/replay/MemoryRecording.h"
+#include "app/replay/Replayer.h"
+#include "app/replay/SessionRecorder.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+struct Recording {
+    replay::MemoryRecording* memory = nullptr;  // owned by the recorder
+    std::unique_ptr<replay::SessionRecorder> recorder;
+};
+Recording recording;  // lives as long as the page
+
+struct Replay {
+    replay::Recording recording;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<replay::Replayer> replayer;
+};
+Replay* playing = nullptr;
+
+EM_JS(char*, th_page_replay_text, (), {
+    const text = Module['replayText'];
+    if (!text) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+
+EM_JS(void, th_page_replay_done, (), {
+    Module['replayDone'] = true;
+    if (Module['onReplayDone']) Module['onReplayDone']();
+});
+
+// Up to 20 ms of recorded frames per animation frame: as fast as the page allows and still responsive.
+void PlayReplayFrames() {
+    const double until = emscripten_get_now() + 20;
+    while (emscripten_get_now() < until && playing->replayer->PlayFrame(*playing->session)) {
+    }
+    if (!playing->replayer->Done()) return;
+    emscripten_cancel_main_loop();
+    engine::Log::Info("{0}", playing->replayer->Summary());
+    th_page_replay_done();
+}
+
+}  // namespace
+
+void StartWebRecording(GameSession& session, std::vector<replay::SavedKey> save, std::uint32_t seed, float adSeconds) {
+    auto memory = std::make_unique<replay::MemoryRecording>();
+    recording.memory = memory.get();
+    recording.recorder = std::make_unique<replay::SessionRecorder>(
+        replay::RecordingStart{replay::DataVersion(), seed, adSeconds, std::move(save)}, std::move(memory));
+    recording.recorder->Attach(session);
+}
+
+void NoteWebVisibility(bool shown) {
+    if (recording.recorder) recording.recorder->OnVisibility(shown);
+}
+
+std::optional<std::string> RequestedReplay() {
+    char* text = th_page_replay_text();
+    if (!text) return std::nullopt;
+    std::string copy(text);
+    free(text);
+    return copy;
+}
+
+GameSession* StartWebReplay(const std::string& text) {
+    replay::ReadResult read = replay::ReadRecording(text);
+    if (!read.recording || read.recording->start.cutAt > 0) {
+        engine::Log::Error("replay: {0}", read.recording ? "only a whole session replays" : read.problem);
+        return nullptr;
+    }
+    playing = new Replay{std::move(*read.recording), nullptr, nullptr};
+    playing->session = std::make_unique<GameSession>(replay::ReplaySetup(playing->recording, "data"));
+    if (const std::string data = replay::DataVersion(); data != playing->recording.start.data)
+        engine::Log::Warning("replay: recorded on tables {0}, these are {1}: it may drift", playing->recording.start.data, data);
+    playing->replayer = std::make_unique<replay::Replayer>(playing->recording, true);
+    playing->replayer->Attach();
+    emscripten_set_main_loop(PlayReplayFrames, 0, 0);
+    return playing->session.get();
+}
+
+nlohmann::json WebReplayReport() { return playing ? playing->replayer->Report() : nlohmann::json(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_recording() {
+    static std::string text;
+    text = recording.memory ? recording.memory->Text() : std::string();
+    return text.c_str();
+}
