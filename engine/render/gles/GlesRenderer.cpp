@@ -259,7 +259,7 @@ struct GlesRenderer::State {
     }
 
     void Release() {
-        ui.reset();
+        ui->Release();
         for (auto& [mesh, gpu] : meshes) Free(gpu);
         meshes.clear();
         glDeleteVertexArrays(1, &shadowVao);
@@ -482,10 +482,12 @@ struct GlesRenderer::State {
 
 GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) { state_->Init(); }
 
-GlesRenderer::~GlesRenderer() { state_->Release(); }
+GlesRenderer::~GlesRenderer() {
+    if (!lost_) state_->Release();
+}
 
 bool GlesRenderer::Ready() const {
-    return state_->MeshesReady() && state_->shadowProgram && state_->particleProgram && state_->ui->Ready();
+    return !lost_ && state_->MeshesReady() && state_->shadowProgram && state_->particleProgram && state_->ui->Ready();
 }
 
 void GlesRenderer::SetViewport(int x, int y, int fbWidth, int fbHeight) {
@@ -495,7 +497,29 @@ void GlesRenderer::SetViewport(int x, int y, int fbWidth, int fbHeight) {
     state_->fbHeight = fbHeight;
 }
 
+void GlesRenderer::LoseContext() {
+    if (lost_) return;
+    lost_ = true;
+    Log::Warning("The GL context was lost: drawing stops until it is back");
+}
+
+// A fresh state holds no name of the old context: meshes and atlases upload again on first use.
+void GlesRenderer::RestoreContext() {
+    if (!lost_) state_->Release();
+    auto fresh = std::make_unique<State>();
+    fresh->viewportX = state_->viewportX;
+    fresh->viewportY = state_->viewportY;
+    fresh->fbWidth = state_->fbWidth;
+    fresh->fbHeight = state_->fbHeight;
+    fresh->frame = state_->frame;
+    state_ = std::move(fresh);
+    state_->Init();
+    lost_ = false;
+    Log::Info("The GL context is back: every GPU resource was built again");
+}
+
 void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
+    if (lost_) return;
     State& s = *state_;
     ++s.frame;
     const ViewSetup& view = list.view;
