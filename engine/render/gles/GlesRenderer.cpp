@@ -224,13 +224,10 @@ struct GlesRenderer::State {
     }
 
     void InitQuads() {
-        std::vector<std::uint16_t> indices;
-        indices.reserve(kMaxQuads * 6);
-        for (int q = 0; q < kMaxQuads; ++q) {
-            const auto v = static_cast<std::uint16_t>(q * 4);
-            indices.insert(indices.end(), {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2), v,
-                                           static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 3)});
-        }
+        std::vector<std::uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
+        constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<std::uint16_t>(i / 6 * 4 + static_cast<size_t>(kCorners[i % 6]));
         glGenVertexArrays(1, &shadowVao);
         glGenBuffers(1, &shadowVertices);
         glGenBuffers(1, &quadIndices);
