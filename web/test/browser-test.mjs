@@ -408,10 +408,13 @@ async function withoutWebGL2(browser, url) {
     };
   });
   const page = await context.newPage();
+  const fetched = [];
+  page.on('request', (request) => fetched.push(path.basename(new URL(request.url()).pathname)));
   await page.goto(url);
   const message = await page.locator('#message').textContent();
   check(/needs WebGL 2/.test(message), 'a browser without WebGL 2 is told so');
-  check(!(await page.evaluate(() => !!document.querySelector('script[src="game.js"]'))), 'and the game is not downloaded');
+  await page.waitForTimeout(300);
+  check(!fetched.some((file) => file.startsWith('game.')), `and the game is not downloaded (${fetched.join(', ')})`);
   await context.close();
 }
 
