@@ -2,9 +2,9 @@
 # of the tree is compiled with there, and the system's header-only libraries in place of the desktop's packages.
 set(GAME_WEB_OPT "-Oz" CACHE STRING "Optimisation for compile and link")
 separate_arguments(GAME_WEB_OPT_FLAGS UNIX_COMMAND "${GAME_WEB_OPT}")
-# Compile and link alike. Without -fexceptions any throw ends the program; the coroutines' symmetric transfer
-# needs tail calls.
-set(web_code_flags ${GAME_WEB_OPT_FLAGS} -fexceptions -mtail-call)
+# Compile and link alike. Without -fexceptions any throw ends the program (it unwinds through JavaScript, so
+# it needs no WebAssembly feature); no tail calls, so Safari 15 runs it.
+set(web_code_flags ${GAME_WEB_OPT_FLAGS} -fexceptions)
 add_compile_options(${web_code_flags})
 add_link_options(${web_code_flags})
 # The toolchain's standard library has coroutines in std::experimental only, which clang reports as deprecated.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and tests need; --web adds the browser build's (emscripten and
-# Chromium for its test). Safe to run again.
+# Installs the Debian packages the build and tests need; --web adds the browser build's (emscripten,
+# binaryen to check its binary, Chromium for its test). Safe to run again.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config
@@ -9,7 +9,7 @@ packages=(
   libgles-dev libegl-dev libglfw3-dev libx11-dev libstb-dev libspng-dev libegl-mesa0 libgl1-mesa-dri
   fonts-wqy-microhei fonttools xvfb xauth xdotool
 )
-[[ ${1:-} == --web ]] && packages+=(emscripten chromium)
+[[ ${1:-} == --web ]] && packages+=(emscripten binaryen chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The browser test: builds the page (scripts/web.sh), then loads it in Debian's Chromium, taps Add
-# through the canvas, reloads and checks the progress, replays a native recording in the page to its
-# end, and looks for console errors. The screenshot
-# lands in build-web/web-test.png. --measure prints the figures instead (first frame, late-game frame).
+# The browser test: builds the page (scripts/web.sh), then loads it in Debian's Chromium as a phone
+# (390x844 at 2x, touch), taps Add through the canvas, reloads and checks the progress, replays a native
+# recording in the page to its end and looks for console errors; then installs it and plays offline,
+# loses and restores the WebGL context, tries four phone shapes and sideways, and checks the binary (no
+# tail calls) and the download. The screenshots
+# land in build-web/web-*.png. --measure prints the figures instead (first frame, first tap that can
+# buy, late-game frame); pin it with taskset -c 0,1 for the two-core figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build-web/ (index.html, game.js, game.wasm, game.data) with
-# Debian's emscripten; installs the packages and the npm tools it needs first. The desktop build in
-# build/ is not touched. Serve the folder and open it: node web/test/serve.mjs build-web 8080
+# Builds the game for the browser into build-web/ (index.html, game.js, game.wasm, game.data, the
+# offline worker and the phone pieces, each with its .gz and .br copy) with Debian's emscripten;
+# installs the packages and the npm tools it needs first. The desktop build in build/ is not touched.
+# Serve the folder and open it: node web/test/serve.mjs build-web 8080
 #   scripts/web.sh           optimised for size (with LTO), JavaScript through closure
 #   scripts/web.sh --debug   quicker to build, readable JavaScript
 set -euo pipefail
@@ -22,11 +23,10 @@ options=("-DGAME_WEB_OPT=-Oz -flto" -DGAME_WEB_CLOSURE=ON)
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" > /dev/null
 cmake --build build-web -j4
 
-total=0
+gz=0 br=0
 for file in game.js game.wasm game.data; do
-  raw=$(stat -c %s "build-web/$file")
-  packed=$(gzip -9c "build-web/$file" | wc -c)
-  total=$((total + packed))
-  printf '%-10s %8d bytes, %8d gzip\n' "$file" "$raw" "$packed"
+  gz=$((gz + $(stat -c %s "build-web/$file.gz"))) br=$((br + $(stat -c %s "build-web/$file.br")))
+  printf '%-10s %8d bytes, %8d gzip, %8d brotli\n' "$file" "$(stat -c %s "build-web/$file")" \
+    "$(stat -c %s "build-web/$file.gz")" "$(stat -c %s "build-web/$file.br")"
 done
-printf 'download   %8d bytes gzip (js + wasm + data)\n' "$total"
+printf 'download   %8d bytes gzip, %d brotli (js + wasm + data)\n' "$gz" "$br"

@@ -1,7 +1,7 @@
 #include "engine/assets/Resources.h"
 
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
 
 #include "engine/assets/Templates.h"
@@ -69,12 +69,15 @@ std::optional<std::string> Resources::ReadText(std::string_view resourcePath, Re
     const auto file = FileOf(resourcePath, kind);
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    // One read of the whole file: copying through the stream buffer goes byte by byte, which the
+    // browser build pays for dearly at start-up.
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0) return std::nullopt;
+    std::string text(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return std::nullopt;
+    return text;
 }
 
 std::optional<TextAsset> Resources::LoadText(std::string_view resourcePath) {

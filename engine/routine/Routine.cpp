@@ -47,13 +47,13 @@ bool RoutineAwaiter::await_ready() const noexcept {
     return child.done();
 }
 
-std::coroutine_handle<> RoutineAwaiter::await_suspend(Routine::CoHandle parent) noexcept {
+void RoutineAwaiter::await_suspend(Routine::CoHandle parent) noexcept {
     detail::RoutineState* state = parent.promise().state;
     child.promise().state = state;
     child.promise().continuation = parent;
-    if (state->stopped) return std::noop_coroutine();
+    if (state->stopped) return;
     state->leaf = child;
-    return child;  // its first segment runs now, inside the parent's resume
+    state->transfer = true;  // its first segment runs now, in the same resume as the parent's
 }
 
 bool RoutineWaitAwaiter::await_ready() const noexcept {
@@ -67,13 +67,12 @@ void RoutineWaitAwaiter::await_suspend(Routine::CoHandle self) noexcept {
     state->other = other;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(CoHandle self) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(CoHandle self) noexcept {
     promise_type& p = self.promise();
     if (p.continuation && p.state && !p.state->stopped) {
         p.state->leaf = p.continuation;
-        return p.continuation;
+        p.state->transfer = true;
     }
-    return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -41,6 +41,9 @@ struct RoutineState {
     float elapsed = 0;
     RoutineHandle other;           // for WaitKind::Routine
     bool stopped = false;
+    // A coroutine handed control to `leaf` (an awaited routine began or one ended): the scheduler
+    // resumes it at once. A trampoline rather than symmetric transfer, so no tail calls are needed.
+    bool transfer = false;
 
     void BeginWait(WaitKind kind, std::coroutine_handle<> at);
 };
@@ -79,11 +82,12 @@ private:
     std::string name_;
 };
 
-// Runs an awaited Routine in place: its first segment at once, the awaiting coroutine after its end.
+// Runs an awaited Routine in place: its first segment at once, the awaiting coroutine after its end
+// (both within the same resume by the scheduler).
 struct RoutineAwaiter {
     Routine::CoHandle child;
     bool await_ready() const noexcept;
-    std::coroutine_handle<> await_suspend(Routine::CoHandle parent) noexcept;
+    void await_suspend(Routine::CoHandle parent) noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -104,7 +108,7 @@ struct Routine::promise_type {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(CoHandle self) noexcept;
+        void await_suspend(CoHandle self) noexcept;
         void await_resume() const noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }

@@ -131,9 +131,13 @@ bool RoutineScheduler::IsReady(Slot& slot, long long frame) {
 }
 
 void RoutineScheduler::Resume(Slot& slot) {
-    slot.state.wait = detail::WaitKind::None;
+    detail::RoutineState& state = slot.state;
+    state.wait = detail::WaitKind::None;
     ++running_;
-    slot.state.leaf.resume();
+    do {
+        state.transfer = false;
+        state.leaf.resume();
+    } while (state.transfer && !state.stopped);
     --running_;
     if (slot.live && (slot.root.done() || slot.state.stopped)) Kill(slot);
 }

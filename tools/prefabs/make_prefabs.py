@@ -796,6 +796,25 @@ def ground_tile(index, look):
                 comps=[renderer("plane", look["ground"], mat)], kids=kids)
 
 
+FAR_RADIUS, HILL_COUNT = 650.0, 14
+
+
+def far_land(look):
+    """What lies past the road's far end, so that no screen shape sees the background above it: a ground
+    to the edge of the view under the tiles, in their colour, and a ring of low hills around the hole whose
+    tops stand above the horizon (the tallest phones look straight at it) for any camera height."""
+    colour = look["ground"] or look["side"]
+    ground = part("Ground", "plane", (0, -0.05, 0), (2 * FAR_RADIUS + 400, 1, 2 * FAR_RADIUS + 400), colour)
+    hills = []
+    for i in range(HILL_COUNT):
+        angle = 2 * math.pi * i / HILL_COUNT
+        x, z = FAR_RADIUS * math.sin(angle), HOLE_Z + FAR_RADIUS * math.cos(angle)
+        width = 2 * math.pi * FAR_RADIUS / HILL_COUNT * (1.5 + 0.2 * (i % 3))
+        hills.append(part(f"Hill{i + 1}", "sphere", (x, 0, z), (width, 110 + 25 * (i % 4), width * 0.6),
+                          shade(colour, 0.82 + 0.04 * (i % 3)), rot=(0, math.degrees(angle), 0), mat=SMOOTH))
+    return node("Far", kids=[ground, *hills])
+
+
 def world(name):
     look = WORLD_LOOKS[name]
     tiles = [ground_tile(i, look) for i in range(TILES)]
@@ -804,7 +823,7 @@ def world(name):
                               node("Env", kids=strips)])
     sun = node("Sun", rot=(50, -30, 0), comps=[{"type": "DirectionalLight", "color": look["sun"], "intensity": 1.0,
                                                   "ambient": look["ambient"]}])
-    return node(name, kids=[move, node("Hole", (0, 0, HOLE_Z)), sun])
+    return node(name, kids=[move, node("Hole", (0, 0, HOLE_Z)), sun, far_land(look)])
 
 
 # ---------------------------------------------------------------- landscapes beside the road

@@ -519,7 +519,7 @@ def main():
         atlas.blit(canvas, x, y)
         meta[name] = {"rect": [x, y, w, h], "border": [0, 0, 0, 0]}
     with open(os.path.join(out_dir, "UI.png"), "wb") as f:
-        f.write(atlas.png_bytes())
+        f.write(atlas.indexed_png_bytes())
     with open(os.path.join(out_dir, "UI.json"), "w") as f:
         json.dump({"sprites": dict(sorted(meta.items()))}, f, indent=1)
         f.write("\n")

@@ -171,23 +171,103 @@ class Canvas:
             for x in range(other.width):
                 self.pixels[dst_row + x] = list(other.pixels[src_row + x])
 
+    def straight_rgba8(self):
+        """Every pixel as straight (not premultiplied) 8-bit RGBA."""
+        out = []
+        for r, g, b, a in self.pixels:
+            if a > 0:
+                r, g, b = r / a, g / a, b / a
+            out.append(tuple(int(max(0.0, min(1.0, c)) * 255 + 0.5) for c in (r, g, b, a)))
+        return out
+
     def png_bytes(self):
+        raw = bytearray()
+        pixels = self.straight_rgba8()
+        for y in range(self.height):
+            raw.append(0)
+            for p in pixels[y * self.width:(y + 1) * self.width]:
+                raw.extend(p)
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        return _png(header, bytes(raw))
+
+    def indexed_png_bytes(self, colors=256):
+        """An 8-bit palette PNG (with transparency), a third the size of the RGBA one: the palette is cut
+        from the picture's own colours by median cut in premultiplied space, so that faint edges and
+        shadows spend few entries, and index 0 is fully transparent."""
+        pixels = self.straight_rgba8()
+        palette, index_of = _median_cut(pixels, colors - 1)
+        plte = bytearray()
+        trns = bytearray()
+        for r, g, b, a in palette:
+            plte.extend((r, g, b))
+            trns.append(a)
         raw = bytearray()
         for y in range(self.height):
             raw.append(0)
-            for x in range(self.width):
-                r, g, b, a = self.pixels[y * self.width + x]
-                if a > 0:
-                    r, g, b = r / a, g / a, b / a
-                raw.extend(int(max(0.0, min(1.0, c)) * 255 + 0.5) for c in (r, g, b, a))
+            raw.extend(index_of[p] for p in pixels[y * self.width:(y + 1) * self.width])
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 3, 0, 0, 0)
+        return _png(header, bytes(raw), [(b"PLTE", bytes(plte)), (b"tRNS", bytes(trns))])
 
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-                + chunk(b"IEND", b""))
+def _png(header, raw, extra=()):
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + b"".join(chunk(t, d) for t, d in extra)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def _premultiplied(color):
+    r, g, b, a = color
+    return (r * a / 255.0, g * a / 255.0, b * a / 255.0, float(a))
+
+
+class _Box:
+    """Colours of one palette entry to be: (premultiplied colour, pixel count), and where to cut them."""
+
+    def __init__(self, entries):
+        self.entries = entries
+        total = sum(n for _, n in entries)
+        self.mean = [sum(c[axis] * n for c, n in entries) / total for axis in range(4)]
+        spread = [sum((c[axis] - self.mean[axis]) ** 2 * n for c, n in entries) for axis in range(4)]
+        self.axis = max(range(4), key=lambda axis: spread[axis])
+        self.score = spread[self.axis] if len(entries) > 1 else -1.0
+
+    def split(self):
+        entries = sorted(self.entries, key=lambda e: e[0][self.axis])
+        half = sum(n for _, n in entries) / 2
+        seen = 0
+        for cut, (_, n) in enumerate(entries, 1):
+            seen += n
+            if seen >= half:
+                break
+        cut = max(1, min(len(entries) - 1, cut))
+        return _Box(entries[:cut]), _Box(entries[cut:])
+
+
+def _median_cut(pixels, count):
+    """Up to `count` palette colours for the visible pixels; returns the palette (straight RGBA, 8 bit;
+    entry 0 transparent) and the index of every distinct pixel colour."""
+    histogram = {}
+    for p in pixels:
+        histogram[p] = histogram.get(p, 0) + 1
+    visible = [c for c in histogram if c[3] > 0]
+    boxes = [_Box([(_premultiplied(c), histogram[c]) for c in visible])] if visible else []
+    while len(boxes) < count:
+        widest = max(range(len(boxes)), key=lambda i: boxes[i].score, default=None)
+        if widest is None or boxes[widest].score <= 0:
+            break
+        boxes[widest:widest + 1] = boxes[widest].split()
+    means = [box.mean for box in boxes]
+    palette = [(0, 0, 0, 0)]
+    for r, g, b, a in means:
+        palette.append(tuple(min(255, int(c * 255 / a + 0.5)) for c in (r, g, b)) + (min(255, int(a + 0.5)),))
+    index_of = {c: 0 for c in histogram if c[3] == 0}
+    for c in visible:
+        p = _premultiplied(c)
+        index_of[c] = 1 + min(range(len(means)), key=lambda i: sum((p[k] - means[i][k]) ** 2 for k in range(4)))
+    return palette, index_of
 
 
 def vertical(top, bottom, y0, y1):

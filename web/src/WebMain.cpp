@@ -1,7 +1,8 @@
 // The browser build's program: boots one game session on the preloaded data and the page's storage,
 // then lets the browser's animation frame drive it. Nothing blocks and nothing runs on a thread; the
-// game stands still while the page is hidden. The page reads the game through two hooks:
-// game_report() (the --report JSON) and game_analytics() (the analytics lines kept in memory).
+// game stands still while the page is hidden or its WebGL context is lost, and the save is written
+// whenever the page may be going away. The page reads the game through two hooks: game_report() (the
+// --report JSON) and game_analytics() (the analytics lines kept in memory).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -18,8 +19,10 @@
 #include "ads/SDKBundle.h"
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
+#include "engine/look/Camera.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/Store.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ struct WebGame {
     double stepMs = 0;  // the game's own work per frame (step and GL calls), smoothed
     double mainMs = 0, bootedMs = 0;  // when main() began and when the session was booted
     bool drawnFirst = false;
+    bool hidden = false;
 };
 
 WebGame game;  // lives as long as the page: the main loop outlives main()
@@ -68,15 +72,41 @@ void Frame() {
     th_page_first_frame(ms);
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    NoteWebVisibility(!e->hidden);
-    if (e->hidden) {
+// Frames run while the page is shown and has its context; the time without them is not played out.
+void PauseOrResume() {
+    if (game.hidden || game.renderer->ContextLost()) {
         emscripten_pause_main_loop();
     } else {
-        game.lastFrameMs = emscripten_get_now();  // the hidden time is not played out
+        game.lastFrameMs = emscripten_get_now();
         emscripten_resume_main_loop();
     }
+}
+
+// A hidden page may be closed without another word (phones do not fire beforeunload reliably).
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    NoteWebVisibility(!e->hidden);
+    game.hidden = e->hidden;
+    if (game.hidden) engine::Store::EndFrame();
+    PauseOrResume();
     return EM_FALSE;
+}
+
+EM_JS(void, th_page_on_hide, (), {
+    addEventListener('pagehide', function () { _game_save(); });
+});
+
+// True: the default is prevented, which is what lets the browser give the context back.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    game.renderer->LoseContext();
+    engine::Store::EndFrame();
+    PauseOrResume();
+    return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    game.renderer->RestoreContext();
+    PauseOrResume();
+    return EM_TRUE;
 }
 
 }  // namespace
@@ -90,9 +120,15 @@ EMSCRIPTEN_KEEPALIVE const char* game_report() {
     nlohmann::json report = game.session->Report();
     report["web"] = {{"stepMs", game.stepMs}, {"pixelScale", game.canvas->PixelScale()}};
     if (const nlohmann::json replayed = WebReplayReport(); !replayed.is_null()) report["replay"] = replayed;
+    if (const engine::Camera* camera = engine::Camera::Main()) {
+        const engine::Color c = camera->Background();
+        report["web"]["background"] = {c.r, c.g, c.b};
+    }
     text = report.dump();
     return text.c_str();
 }
+
+EMSCRIPTEN_KEEPALIVE void game_save() { engine::Store::EndFrame(); }
 
 EMSCRIPTEN_KEEPALIVE const char* game_analytics() {
     static std::string text;
@@ -138,6 +174,9 @@ int main() {
     game.renderer = new engine::GlesRenderer();  // needs the context, made current by Open
     game.session->Driver().SetRenderer(game.renderer);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
+    th_page_on_hide();
     game.lastFrameMs = game.bootedMs = emscripten_get_now();
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;

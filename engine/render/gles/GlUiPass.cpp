@@ -125,9 +125,10 @@ GlUiPass::GlUiPass(GLuint quadIndices) : quadIndices_(quadIndices) {
     glBindVertexArray(0);
 }
 
-GlUiPass::~GlUiPass() {
+void GlUiPass::Release() {
     for (auto& [path, texture] : sprites_)
         if (texture != whiteTexture_) glDeleteTextures(1, &texture);
+    sprites_.clear();
     glDeleteTextures(1, &fontTexture_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &vertices_);

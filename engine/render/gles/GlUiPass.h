@@ -16,9 +16,10 @@ class GlUiPass {
 public:
     // `quadIndices`: an element buffer of kQuadsPerChunk quads (0 1 2, 0 2 3, 4 5 6, ...).
     explicit GlUiPass(GLuint quadIndices);
-    ~GlUiPass();
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;
+    // Deletes its GL objects; a pass whose context was lost is dropped without it.
+    void Release();
 
     static constexpr int kQuadsPerChunk = 65536 / 4;  // what 16-bit indices reach
 

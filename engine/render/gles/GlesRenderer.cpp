@@ -224,13 +224,10 @@ struct GlesRenderer::State {
     }
 
     void InitQuads() {
-        std::vector<std::uint16_t> indices;
-        indices.reserve(kMaxQuads * 6);
-        for (int q = 0; q < kMaxQuads; ++q) {
-            const auto v = static_cast<std::uint16_t>(q * 4);
-            indices.insert(indices.end(), {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2), v,
-                                           static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 3)});
-        }
+        std::vector<std::uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
+        constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<std::uint16_t>(i / 6 * 4 + static_cast<size_t>(kCorners[i % 6]));
         glGenVertexArrays(1, &shadowVao);
         glGenBuffers(1, &shadowVertices);
         glGenBuffers(1, &quadIndices);
@@ -259,7 +256,7 @@ struct GlesRenderer::State {
     }
 
     void Release() {
-        ui.reset();
+        ui->Release();
         for (auto& [mesh, gpu] : meshes) Free(gpu);
         meshes.clear();
         glDeleteVertexArrays(1, &shadowVao);
@@ -482,10 +479,12 @@ struct GlesRenderer::State {
 
 GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) { state_->Init(); }
 
-GlesRenderer::~GlesRenderer() { state_->Release(); }
+GlesRenderer::~GlesRenderer() {
+    if (!lost_) state_->Release();
+}
 
 bool GlesRenderer::Ready() const {
-    return state_->MeshesReady() && state_->shadowProgram && state_->particleProgram && state_->ui->Ready();
+    return !lost_ && state_->MeshesReady() && state_->shadowProgram && state_->particleProgram && state_->ui->Ready();
 }
 
 void GlesRenderer::SetViewport(int x, int y, int fbWidth, int fbHeight) {
@@ -495,7 +494,29 @@ void GlesRenderer::SetViewport(int x, int y, int fbWidth, int fbHeight) {
     state_->fbHeight = fbHeight;
 }
 
+void GlesRenderer::LoseContext() {
+    if (lost_) return;
+    lost_ = true;
+    Log::Warning("The GL context was lost: drawing stops until it is back");
+}
+
+// A fresh state holds no name of the old context: meshes and atlases upload again on first use.
+void GlesRenderer::RestoreContext() {
+    if (!lost_) state_->Release();
+    auto fresh = std::make_unique<State>();
+    fresh->viewportX = state_->viewportX;
+    fresh->viewportY = state_->viewportY;
+    fresh->fbWidth = state_->fbWidth;
+    fresh->fbHeight = state_->fbHeight;
+    fresh->frame = state_->frame;
+    state_ = std::move(fresh);
+    state_->Init();
+    lost_ = false;
+    Log::Info("The GL context is back: every GPU resource was built again");
+}
+
 void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
+    if (lost_) return;
     State& s = *state_;
     ++s.frame;
     const ViewSetup& view = list.view;

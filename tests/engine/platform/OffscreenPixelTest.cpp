@@ -1,12 +1,13 @@
 // Pixel checks of the offscreen renderer on Mesa's software rasteriser: only faults a look at a
 // screenshot could miss or that would hide everything (a wrong clear, a hole that is not dark, glyphs
-// that do not draw, a fill that cuts on the wrong side).
+// that do not draw, a fill that cuts on the wrong side, a lost context that comes back blank).
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <new>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/platform/OffscreenFixture.h"
 
@@ -122,6 +123,35 @@ TEST_F(OffscreenPixels, MeshMadeAtAFreedMeshsAddressIsDrawnAsItself) {
     EXPECT_TRUE(rightLit());
     look->SetMesh(nullptr);
     second->~Mesh();
+}
+
+// A browser drops the context with every name in it; the renderer must rebuild all of it from the CPU
+// side. A second context stands in for the restored one: a name kept from the first refers to nothing
+// there, so anything not rebuilt draws wrong.
+TEST_F(OffscreenPixels, ALostContextIsRebuiltToTheSamePicture) {
+    AddCamera({0.2f, 0.4f, 0.8f, 1});
+    AddMesh("plane", {0, 0, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.6f, 1});
+    AddMesh("box", {0, 1, 0}, {2, 2, 2}, {1, 0.5f, 0.1f, 1});
+    AddUiNode({0, -200}, {200, 200})->AddComponent<Image>()->SetSprite(SpriteAtlas::Find("UI", "coin_32"));
+    auto* text = AddUiNode({0, 300}, {600, 160})->AddComponent<Text>();
+    text->SetFontSize(100);
+    text->SetText("Gold 123");
+    Draw();
+    const std::vector<std::uint8_t> before = pixels_;
+
+    renderer_->LoseContext();
+    EXPECT_FALSE(renderer_->Ready());
+    offscreen_.reset();
+    offscreen_ = Offscreen::Create(kWidth, kHeight);
+    ASSERT_NE(offscreen_, nullptr);
+    renderer_->RestoreContext();
+    ASSERT_TRUE(renderer_->Ready());
+    Draw();
+
+    size_t differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != pixels_[i];
+    EXPECT_EQ(differing, 0u) << "the rebuilt frame differs from the first";
+    EXPECT_LT(PixelAtPoint(0, -200).b, PixelAtPoint(0, -200).r) << "the coin sprite is drawn, not plain";
 }
 
 }  // namespace
