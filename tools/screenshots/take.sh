@@ -41,5 +41,5 @@ shot bigger-hole 13 --save "$work/bigger-hole.db"
 shot world-2 10 --save "$work/world-2.db"
 shot metropolis 40 --save "$work/metropolis.db"
 shot prairie 40 --save "$work/prairie.db"
-SEED=7 shot autoplay-5min 300 --autoplay --new-game --save "$work/autoplay.db"
+SEED=6 shot autoplay-5min 300 --autoplay --new-game --save "$work/autoplay.db"
 ls -l docs/screenshots
