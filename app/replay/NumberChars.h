@@ -40,14 +40,10 @@ inline bool ReadFloat(std::string_view text, float& value) {
 #endif
 }
 
+// The browser build's <charconv> stand-in (web/include) reads doubles too.
 inline bool ReadDouble(std::string_view text, double& value) {
-    char buffer[48];
-    if (text.empty() || text.size() >= sizeof buffer) return false;
-    text.copy(buffer, text.size());
-    buffer[text.size()] = '\0';
-    char* end = nullptr;
-    value = std::strtod(buffer, &end);
-    return end == buffer + text.size();
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 template <class Integer>
