@@ -161,12 +161,12 @@ constexpr std::size_t kExpectedChanges = 64;  // per frame and per fold, reserve
 
 void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock&& lock, Failure failure) {
-    const auto fail = [&](std::string_view problem) {
+SqliteStore::OpenResult SqliteStore::OpenUnder(const fs::path& file, SaveLock lock, Failure failure) {
+    const auto fail = [&](std::string problem) -> OpenResult {
         if (failure == Failure::Logged)
             Log::Error("Save file {0} cannot be written ({1}); this run keeps its progress in memory only",
                        file.string(), problem);
-        return nullptr;
+        return OpenFailure{std::move(lock), std::move(problem)};
     };
     if (!lock.Held()) return fail(lock.Problem());
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -176,7 +176,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock&& 
             const bool loaded = store->Prepare() && store->Load();
             if (loaded && store->OpenJournal(opened.fresh)) return store;
             lock = std::move(store->lock_);
-            if (loaded) return nullptr;  // the journal is unreadable, and said so
+            if (loaded) return OpenFailure{std::move(lock), "its journal cannot be read"};  // said so
             opened = {nullptr, Fault::Unwritable,
                       std::string("preparing the save: ") + sqlite3_errmsg(store->db_), false};
         }
@@ -188,12 +188,18 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock&& 
                 "Save file {0} cannot be used ({1}) and cannot be moved aside ({2}); this run keeps its "
                 "progress in memory only",
                 file.string(), opened.problem, moveProblem);
-            return nullptr;
+            return OpenFailure{std::move(lock), opened.problem};
         }
         Log::Error("Save file {0} cannot be used ({1}); kept it as {2} and started a fresh save",
                    file.string(), opened.problem, aside->string());
     }
-    return nullptr;
+    return OpenFailure{std::move(lock), "it cannot be opened"};
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
+    OpenResult result = OpenUnder(file, SaveLock::Take(file));
+    auto* store = std::get_if<std::unique_ptr<SqliteStore>>(&result);
+    return store ? std::move(*store) : nullptr;
 }
 
 SqliteStore::SqliteStore(sqlite3* db, fs::path file, SaveLock lock)
@@ -203,7 +209,7 @@ SqliteStore::SqliteStore(sqlite3* db, fs::path file, SaveLock lock)
 }
 
 SqliteStore::~SqliteStore() {
-    if (!leaveFiles_) Close();
+    if (!leaveFiles_ && !closed_) Close();
     upsert_.reset();
     delete_.reset();
     deleteAll_.reset();
@@ -213,13 +219,68 @@ SqliteStore::~SqliteStore() {
     sqlite3_close_v2(db_);
 }
 
-void SqliteStore::Close() {
+bool SqliteStore::Close() {
+    closed_ = true;
     Commit();
-    const bool folded = (fold_.empty() && !foldClears_ && journal_.Size() == 0) || Fold();
-    if (folded && journal_.IsOpen()) {
-        journal_.Close();
-        std::error_code ec;
-        fs::remove(FrameJournal::PathFor(file_), ec);  // an empty journal is only clutter
+    if ((fold_.empty() && !foldClears_ && journal_.Size() == 0) || Fold()) {
+        if (journal_.IsOpen()) {
+            journal_.Close();
+            std::error_code ec;
+            fs::remove(FrameJournal::PathFor(file_), ec);  // an empty journal is only clutter
+        }
+        Checkpoint();
+        return true;
+    }
+    if (!unjournaled_) {
+        Log::Warning("Save file {0} cannot take this run's last frames ({1}); they stay in its journal {2}, "
+                     "which the next start replays",
+                     file_.string(), foldProblem_, FrameJournal::PathFor(file_).string());
+        return true;
+    }
+    KeepElsewhere();
+    return false;
+}
+
+// Moves SQLite's journal into the file and syncs it, which closing the file would do without a word.
+// A failure loses nothing (the journal stays and the next start reads it), but a sync that failed
+// broke a promise of durability, and is said.
+void SqliteStore::Checkpoint() {
+    if (const int code = Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)"); code != SQLITE_OK) {
+        Log::Error("Save file {0}: moving its journal {0}-wal into it at close failed ({1}: {2}); the journal "
+                   "stays beside it and the next start reads it",
+                   file_.string(), sqlite3_errstr(code), sqlite3_errmsg(db_));
+    }
+}
+
+SaveLock SqliteStore::CloseKeepingLock(std::unique_ptr<SqliteStore> store) {
+    store->Close();
+    SaveLock lock = std::move(store->lock_);
+    store.reset();  // the file is closed before the caller moves it
+    return lock;
+}
+
+// What the save lacks after a failed close: the keys changed since the last fold, named.
+std::string SqliteStore::Unstored() const {
+    constexpr std::size_t kNamed = 5;
+    std::string names;
+    for (std::size_t i = 0; i < fold_.size() && i < kNamed; ++i)
+        names += (i ? ", " : "") + fold_[i]->first;
+    if (fold_.size() > kNamed) names += ", ...";
+    std::string what = fmt::format("the changes of {0} keys{1}", fold_.size(),
+                                   names.empty() ? "" : " (" + names + ")");
+    return foldClears_ ? "a new game (every older key cleared) and " + what : what;
+}
+
+void SqliteStore::KeepElsewhere() {
+    std::string problems;
+    if (const auto kept = savefiles::KeepElsewhere(file_, *this, problems)) {
+        Log::Error("Save file {0} does not hold this run's last play ({1}); {2} are not stored in it. Kept "
+                   "the whole game as {3}: put it in place of {0} to play on from it",
+                   file_.string(), foldProblem_, Unstored(), kept->string());
+    } else {
+        Log::Error("Save file {0} does not hold this run's last play ({1}); {2} are lost: no other place "
+                   "could take them ({3})",
+                   file_.string(), foldProblem_, Unstored(), problems);
     }
 }
 
@@ -415,9 +476,11 @@ void SqliteStore::Commit() {
     if (frame_.empty() && !frameClears_) return;
     if (FoldDue() && Fold()) return;
     if (AppendFrame()) {
+        unjournaled_ = false;
         ForgetFrame();
         return;
     }
+    unjournaled_ = true;
     if (!Fold()) ForgetFrame();  // the changes stay listed for the next fold
 }
 
@@ -430,8 +493,10 @@ bool SqliteStore::FoldDue() const {
 bool SqliteStore::AppendFrame() {
     if (!journal_.IsOpen()) return false;
     journal_.Begin(generation_);
-    if (frameClears_) journal_.AddClear();
-    for (const auto it : frame_) {
+    // After a frame the journal missed, the record carries all since the fold, so no replay skips it.
+    const bool sinceFold = unjournaled_;
+    if (sinceFold ? foldClears_ : frameClears_) journal_.AddClear();
+    for (const auto it : sinceFold ? fold_ : frame_) {
         const auto& [key, entry] = *it;
         if (const auto* number = std::get_if<int>(&entry.value)) {
             journal_.AddInt(key, *number);
@@ -461,6 +526,7 @@ bool SqliteStore::Fold() {
     }
     ++generation_;
     sqlFailing_ = false;
+    unjournaled_ = false;
     ForgetFold();
     foldAtBytes_ = kFoldBytes;
     // Records of the old generation no longer count, but new ones must not follow them.
@@ -520,6 +586,7 @@ void SqliteStore::ForgetFrame() {
 }
 
 void SqliteStore::Report(const char* action, int code) const {
+    foldProblem_ = fmt::format("{0} failed: {1}", action, sqlite3_errstr(code));
     if (sqlFailing_) return;
     sqlFailing_ = true;
     Log::Error("Save file {0}: {1} failed ({2}: {3})", file_.string(), action, sqlite3_errstr(code),

@@ -176,6 +176,16 @@ MemoryCopy ReadMemoryCopy(const fs::path& file) {
     return snapshot;
 }
 
+// The save with its journals folded in, closed: setting it aside is then one rename, which a kill
+// cannot split. A save that cannot be opened is set aside with its journals as they are.
+SaveLock FoldIntoOneFile(const fs::path& file, SaveLock lock) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return lock;
+    SqliteStore::OpenResult opened = SqliteStore::OpenUnder(file, std::move(lock), SqliteStore::Failure::Quiet);
+    if (auto* failure = std::get_if<SqliteStore::OpenFailure>(&opened)) return std::move(failure->lock);
+    return SqliteStore::CloseKeepingLock(std::move(std::get<std::unique_ptr<SqliteStore>>(opened)));
+}
+
 // Keeps the newest set-asides of a new game, so starting over often does not fill the disk.
 void KeepNewestBackups(const fs::path& file) {
     const auto kept = savefiles::ListAside(file, "old");
@@ -193,6 +203,7 @@ void KeepNewestBackups(const fs::path& file) {
 
 std::unique_ptr<KeyValueStore> Store::OpenFile(const fs::path& file, SaveLock lock, bool newGame) {
     if (newGame && lock.Held()) {
+        lock = FoldIntoOneFile(file, std::move(lock));
         if (SetAside(file)) KeepNewestBackups(file);
     } else if (newGame) {
         Log::Warning("A new game was asked for, but the save {0} is not this run's to set aside ({1}); "
@@ -200,11 +211,28 @@ std::unique_ptr<KeyValueStore> Store::OpenFile(const fs::path& file, SaveLock lo
                      file.string(), lock.Problem());
         return std::make_unique<MemoryStore>();
     }
-    if (auto store = SqliteStore::Open(file, std::move(lock))) return store;
+    SqliteStore::OpenResult opened = SqliteStore::OpenUnder(file, std::move(lock));
+    if (auto* store = std::get_if<std::unique_ptr<SqliteStore>>(&opened)) return std::move(*store);
+    SaveLock kept = std::move(std::get<SqliteStore::OpenFailure>(opened).lock);
     MemoryCopy copy = ReadMemoryCopy(file);
     // Writing the save again is safe only with all it held in hand, and while no other copy plays.
-    if (!copy.whole || lock.TakenByAnother()) return std::move(copy.store);
-    return std::make_unique<ReopeningStore>(file, std::move(lock), std::move(copy.store));
+    if (!copy.whole || kept.TakenByAnother()) return std::move(copy.store);
+    return std::make_unique<ReopeningStore>(file, std::move(kept), std::move(copy.store));
+}
+
+SaveLock Store::TakeLock(const fs::path& file) {
+    const fs::path path = SaveLock::PathFor(file);
+    std::error_code ec;
+    // A folder there was never our lock file, and would keep every run from taking the lock.
+    if (fs::is_directory(path, ec)) {
+        std::string problem;
+        if (const auto aside = savefiles::MoveAside(path, "damaged", problem)) {
+            Log::Warning("Save lock {0} is not a file; kept it as {1}", path.string(), aside->string());
+        } else {
+            Log::Error("Save lock {0} is not a file and cannot be moved aside ({1})", path.string(), problem);
+        }
+    }
+    return SaveLock::Take(file);
 }
 
 fs::path Store::DefaultPath(std::string_view gameName) {
