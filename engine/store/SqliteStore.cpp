@@ -73,6 +73,7 @@ std::string SystemProblem(std::string_view what) { return std::string(what) + ":
 Opened CheckAccess(const fs::path& file) {
     std::error_code ec;
     if (fs::exists(file, ec)) {
+        if (!fs::is_regular_file(file, ec)) return {nullptr, Fault::Damaged, "it is not a file"};
         if (::access(file.c_str(), R_OK) != 0) {
             return {nullptr, Fault::Damaged, SystemProblem("it cannot be read")};
         }
@@ -106,6 +107,25 @@ std::optional<std::string> ForeignSchema(sqlite3* db, bool& fresh) {
     sqlite3_finalize(probe);
     if (code == SQLITE_OK) return std::nullopt;
     return std::string("its save table has another shape: ") + sqlite3_errmsg(db);
+}
+
+// SQLite's journals of `file` that are not files (a folder made there) keep SQLite from opening it
+// for good: they were never ours, and are set aside.
+void SetAsideJournalsThatAreNotFiles(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path path = file.string() + suffix;
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        std::string problem;
+        if (const auto aside = savefiles::MoveAside(path, "damaged", problem)) {
+            Log::Warning("Save file {0}: its journal {1} is not a file; kept it as {2}", file.string(),
+                         path.string(), aside->string());
+        } else {
+            Log::Error("Save file {0}: its journal {1} is not a file and cannot be moved aside ({2})",
+                       file.string(), path.string(), problem);
+        }
+    }
 }
 
 Opened TryOpen(const fs::path& file) {
@@ -169,6 +189,7 @@ SqliteStore::OpenResult SqliteStore::OpenUnder(const fs::path& file, SaveLock lo
         return OpenFailure{std::move(lock), std::move(problem)};
     };
     if (!lock.Held()) return fail(lock.Problem());
+    SetAsideJournalsThatAreNotFiles(file);
     for (int attempt = 0; attempt < 2; ++attempt) {
         Opened opened = TryOpen(file);
         if (opened.fault == Fault::None) {
@@ -356,28 +377,30 @@ bool SqliteStore::OpenJournal(bool freshSave) {
         ReportUnreadableJournal(replay.unreadable);
         return false;
     }
+    // The frames read go into the file before the journal is cut: with a new generation, bytes cut
+    // off now that come back after a power cut no longer count.
+    const bool folded = replay.fileBytes > 0 && Fold();
     fs::path keptAs;
-    if (replay.Damaged()) {
-        // What follows the damage may still be recovered by hand, so a copy is kept before it is cut
-        // off; the journal itself keeps its good frames until they are folded.
-        std::string problem;
-        if (const auto aside = savefiles::CopyAside(path, "damaged", problem)) {
-            keptAs = *aside;
-        } else {
-            Log::Error("Save journal {0} cannot be copied aside ({1})", path.string(), problem);
-        }
-    }
+    if (replay.Damaged()) keptAs = KeepDamagedJournal(path, folded);
     FrameJournal::ReportIgnoredTail(path, replay, keptAs);
     std::string problem;
-    if (!journal_.Open(path, replay.goodBytes, problem)) {
+    if (!journal_.Open(path, folded ? 0 : replay.goodBytes, problem)) {
         Log::Error("Save journal {0} cannot be opened ({1}); every frame goes straight into the save file",
                    path.string(), problem);
     }
-    // A new generation even for a journal of nothing usable: bytes cut off now could come back after
-    // a power cut, and must not count then.
-    if (replay.fileBytes > 0) Fold();
     ForgetFrame();
     return true;
+}
+
+// What follows the damage may still be recovered by hand, so the journal is kept aside as it was:
+// renamed (no copy, however large it is) once its good frames are in the file, else copied.
+fs::path SqliteStore::KeepDamagedJournal(const fs::path& path, bool folded) {
+    std::string problem;
+    const auto aside = folded ? savefiles::MoveAside(path, "damaged", problem)
+                              : savefiles::CopyAside(path, "damaged", problem);
+    if (aside) return *aside;
+    Log::Error("Save journal {0} cannot be kept aside ({1})", path.string(), problem);
+    return {};
 }
 
 // Frames this run could not read may still be there for the next: nothing may cut the journal, and

@@ -92,6 +92,7 @@ private:
     bool Load();
     bool OpenJournal(bool freshSave);  // false when the journal is there but cannot be read
     void ReportUnreadableJournal(const std::string& why);
+    std::filesystem::path KeepDamagedJournal(const std::filesystem::path& path, bool folded);
     bool FoldForClose();
     void Checkpoint();
     std::string Unstored() const;

@@ -83,13 +83,13 @@ bool CopyIfPresent(const fs::path& from, const fs::path& to, std::string& proble
     return false;
 }
 
-// The save's files as they are on disk: the frame journal read first, then the file and SQLite's
+// The save's files as they are on disk: the frame journal copied first, then the file and SQLite's
 // journal copied into `into`, again while the file changed meanwhile. Frames in the journal that a
 // fold made after it was read already sit in the file's copy, and are skipped by their generation.
 // A journal that cannot be read whole, or a SQLite journal that cannot be copied, leaves out what it
 // held (logged): the rest is still read.
 struct SaveCopy {
-    FrameJournal::Contents journal;
+    std::string journalProblem;  // why the frame journal could not be copied whole
     bool whole = true;
 };
 
@@ -97,15 +97,15 @@ bool CopySave(const fs::path& file, const fs::path& into, SaveCopy& saved, std::
     const fs::path copy = into / "save.db";
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::error_code ec;
-        for (const char* suffix : {"", "-wal"}) fs::remove(copy.string() + suffix, ec);
+        for (const char* suffix : {"", "-wal", ".frames"}) fs::remove(copy.string() + suffix, ec);
         const auto before = Version(file);
-        saved = {FrameJournal::Load(FrameJournal::PathFor(file)), true};
+        saved = {FrameJournal::Copy(FrameJournal::PathFor(file), FrameJournal::PathFor(copy)), true};
         if (!CopyIfPresent(file, copy, problem)) return false;
         std::string walProblem;
         if (!CopyIfPresent(file.string() + "-wal", copy.string() + "-wal", walProblem)) {
             saved.whole = false;
             if (Version(file) == before) {
-                Log::Warning("Save file {0}: its journal {1} cannot be read; this run plays on the save "
+                Log::Warning("Save file {0}: its journal cannot be read ({1}); this run plays on the save "
                              "without it", file.string(), walProblem);
                 return true;
             }
@@ -133,13 +133,13 @@ bool ReadCopy(const fs::path& copy, const fs::path& journalName, const SaveCopy&
     }
     if (read) {
         const auto generation = static_cast<std::uint32_t>(sqlite3_column_int64(version, 0));
-        const FrameJournal::Replay replay = FrameJournal::ReadBytes(saved.journal.bytes, generation, into);
-        if (saved.journal.problem.empty()) {
+        const FrameJournal::Replay replay = FrameJournal::Read(FrameJournal::PathFor(copy), generation, into);
+        if (saved.journalProblem.empty()) {
             FrameJournal::ReportIgnoredTail(journalName, replay);
         } else {
             Log::Warning("Save journal {0} cannot be read to its end ({1}); this run plays on the {2} frames "
                          "read",
-                         journalName.string(), saved.journal.problem, replay.records);
+                         journalName.string(), saved.journalProblem, replay.records);
         }
     } else {
         problem = sqlite3_errmsg(db);
@@ -172,7 +172,7 @@ MemoryCopy ReadMemoryCopy(const fs::path& file) {
         snapshot.whole = false;
         return snapshot;
     }
-    snapshot.whole = saved.whole && saved.journal.problem.empty();
+    snapshot.whole = saved.whole && saved.journalProblem.empty();
     return snapshot;
 }
 

@@ -82,6 +82,7 @@ TEST(ReopeningStore, KeepsTryingWhileTheSaveStaysUnwritable) {
 }
 
 // The memory copy reads what it can: a SQLite journal that cannot be copied leaves out only itself.
+// (Only the lock's holder sets such a folder aside, so here another copy holds the save.)
 TEST(ReopeningStore, MemoryCopyOfASaveWhoseWalIsAFolderReadsTheFileAndTheFrameJournal) {
     TempDir dir;
     const fs::path file = dir / "save.db";
@@ -96,15 +97,63 @@ TEST(ReopeningStore, MemoryCopyOfASaveWhoseWalIsAFolderReadsTheFileAndTheFrameJo
     }
     fs::remove(file.string() + "-wal");
     fs::create_directory(file.string() + "-wal");
+    const SaveLock another = SaveLock::Take(file);
     LogCapture log;
 
     auto store = Store::OpenFile(file);
 
     EXPECT_EQ(dynamic_cast<SqliteStore*>(store.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<ReopeningStore*>(store.get()), nullptr) << "a partial copy must never be written back";
     EXPECT_EQ(store->GetInt("folded", 0), 1);
     EXPECT_EQ(store->GetInt("journalled", 0), 2);
+    EXPECT_TRUE(log.Contains("its journal cannot be read (" + file.string() + "-wal: "));
     EXPECT_TRUE(log.Contains("this run plays on the save without it"));
 }
+
+// A folder where one of the save's files goes was never ours: the run that holds the save sets it
+// aside whole, says so in one line, and saves as usual.
+struct FolderInThePlace {
+    const char* name;
+    const char* suffix;   // of the folder's place after the save's name
+    int folded;           // what the save plays on afterwards
+};
+
+const FolderInThePlace kFolders[] = {
+    {"OfSqlitesJournal", "-wal", 1},
+    {"OfTheLockFile", ".lock", 1},
+    {"OfTheSaveItself", "", 0},  // the save was the folder: a fresh one starts
+};
+
+class FolderInThePlaceOf : public ::testing::TestWithParam<FolderInThePlace> {};
+
+TEST_P(FolderInThePlaceOf, IsSetAsideAndTheSaveIsWrittenAgain) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path place = file.string() + GetParam().suffix;
+    if (*GetParam().suffix) SqliteStore::Open(file)->SetInt("folded", 1);
+    fs::remove(place);
+    fs::create_directory(place);
+    WriteBytes(place / "note.txt", "mine");
+    LogCapture log;
+
+    {
+        auto store = Store::OpenFile(file);
+        ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr) << log.Lines().back().text;
+        EXPECT_EQ(store->GetInt("folded", 0), GetParam().folded);
+        store->SetInt("after", 1);
+    }
+
+    EXPECT_TRUE(log.Contains(place.string() + " is not a file") || log.Contains("(it is not a file); kept it as"))
+        << log.Lines().front().text;
+    EXPECT_TRUE(log.Contains("kept it as " + place.string() + ".damaged-")) << log.Lines().front().text;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        kept += entry.path().filename().string().starts_with(place.filename().string() + ".damaged-") &&
+                ReadBytes(entry.path() / "note.txt") == "mine";
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(SqliteStore::Open(file)->GetInt("after", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FolderInThePlaceOf, ::testing::ValuesIn(kFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
