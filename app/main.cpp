@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     if (!options.recording.replay.empty()) return replay::RunReplay(options, dataRoot);
 
     const std::filesystem::path saveFile = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
+    if (const std::string output = OutputOverTheSave(options, saveFile); !output.empty()) {
+        std::fprintf(stderr, "%s: it would write over the save %s\n", output.c_str(), saveFile.c_str());
+        return 2;
+    }
     engine::SaveLock lock = engine::Store::TakeLock(saveFile);  // before the save or its log is touched
     OpenLog(saveFile, lock);
     if (!CheckPlatform(options)) return 2;
