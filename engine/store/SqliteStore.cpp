@@ -1,5 +1,6 @@
 #include "engine/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -80,6 +81,11 @@ Opened CheckAccess(const fs::path& file) {
         if (::access(file.c_str(), W_OK) != 0) {
             return {nullptr, Fault::Unwritable, SystemProblem("it is read-only")};
         }
+        // SQLite opens a file it cannot open for writing (a failing disk) read-only without a word,
+        // and reports it only at the first write, as a read-only database.
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return {nullptr, Fault::Unwritable, SystemProblem("it cannot be opened for writing")};
+        ::close(fd);
     }
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (::access(folder.c_str(), W_OK) != 0) {
@@ -133,6 +139,7 @@ Opened TryOpen(const fs::path& file) {
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return FailWith(db, code);
+    if (sqlite3_db_readonly(db, "main") == 1) return Fail(db, Fault::Unwritable, "it opens read-only");
     // Everything is checked before the first write, so a file that is set aside is kept as it was.
     std::string check;
     if ((code = Exec(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return FailWith(db, code);
