@@ -14,6 +14,7 @@
 #include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/FrameJournal.h"
+#include "engine/store/ReopeningStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 
@@ -133,6 +134,9 @@ const JournalDamage kJournalDamages[] = {
     // Only the last record can be torn: a size that runs past the end with whole records after it is damage.
     {"SizeRunningPastTheEndInTheMiddle", [](std::string& bytes, std::size_t size) { bytes[2 * size + 2] = 1; }, 2,
      LogLevel::Warning, "size runs past the end"},
+    // The only whole record after it ends at the journal's last byte.
+    {"SizeRunningPastTheEndBeforeTheLastRecord", [](std::string& bytes, std::size_t size) { bytes[3 * size + 2] = 1; },
+     3, LogLevel::Warning, "size runs past the end"},
     {"RandomBytes",
      [](std::string& bytes, std::size_t) {
          std::uint32_t x = 12345;
@@ -249,18 +253,22 @@ struct UnreadableJournal {
     void (*arm)(const fs::path& journal, std::size_t recordSize);
     int counter;  // what the run plays on
     const char* logged;
+    bool partial;  // the run's memory copy lacks part of the journal too
 };
 
 const UnreadableJournal kUnreadableJournals[] = {
     {"OpenFailsWithAnIoError", [](const fs::path& j, std::size_t) { failingfiles::FailOpens(j, EIO); }, 5,
-     "cannot be read (it cannot be opened: Input/output error)"},
+     "cannot be read (it cannot be opened: Input/output error)", false},
     {"OpenFailsOnAFullDisk", [](const fs::path& j, std::size_t) { failingfiles::FailOpens(j, ENOSPC); }, 5,
-     "cannot be read (it cannot be opened: No space left on device)"},
+     "cannot be read (it cannot be opened: No space left on device)", false},
+    // Refused is not missing: frames may be there.
+    {"OpenIsRefused", [](const fs::path& j, std::size_t) { failingfiles::FailOpens(j, EACCES); }, 5,
+     "cannot be read (it cannot be opened: Permission denied)", false},
     {"FirstReadFails", [](const fs::path& j, std::size_t) { failingfiles::FailReads(j, EIO); }, 0,
-     "cannot be read (it cannot be read: Input/output error)"},
+     "cannot be read (it cannot be read: Input/output error)", true},
     {"ReadFailsAfterTwoFrames",
      [](const fs::path& j, std::size_t size) { failingfiles::FailReads(j, EIO, 2 * size + 3); }, 2,
-     "cannot be read (it cannot be read: Input/output error)"},
+     "cannot be read (it cannot be read: Input/output error)", true},
 };
 
 class JournalThatCannotBeRead : public ::testing::TestWithParam<UnreadableJournal> {};
@@ -277,6 +285,9 @@ TEST_P(JournalThatCannotBeRead, IsNeverCutAndTheRunPlaysInMemoryOnWhatWasRead) {
     {
         auto store = Store::OpenFile(file);
         EXPECT_EQ(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+        if (GetParam().partial) {
+            EXPECT_EQ(dynamic_cast<ReopeningStore*>(store.get()), nullptr) << "a partial copy must never be written back";
+        }
         EXPECT_EQ(store->GetInt("counter", 0), GetParam().counter);
         store->SetInt("counter", 99);
         store->Commit();
@@ -290,6 +301,23 @@ TEST_P(JournalThatCannotBeRead, IsNeverCutAndTheRunPlaysInMemoryOnWhatWasRead) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, JournalThatCannotBeRead, ::testing::ValuesIn(kUnreadableJournals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A read that a signal interrupts is tried again: nothing is wrong with the journal.
+TEST(FrameJournal, ReadInterruptedBySignalIsTriedAgain) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path journal = FrameJournal::PathFor(file);
+    CrashAfter(file, [](SqliteStore& store) { CountFrames(store, 1, 5); });
+    failingfiles::FailReads(journal, EINTR, ReadBytes(journal).size() / 2, 1);
+    LogCapture log;
+
+    auto store = SqliteStore::Open(file);
+
+    failingfiles::Disarm();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("counter", 0), 5);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+}
 
 // A folder where the journal goes was never a journal of ours: it is kept aside whole and the save
 // goes on as usual.

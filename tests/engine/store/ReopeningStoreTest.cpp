@@ -73,12 +73,37 @@ TEST(ReopeningStore, KeepsTryingWhileTheSaveStaysUnwritable) {
     LogCapture log;
     auto store = Store::OpenFile(file);
     ASSERT_NE(dynamic_cast<ReopeningStore*>(store.get()), nullptr);
+    killingvfs::mainOpens = 0;
     for (int frame = 0; frame < 3 * ReopeningStore::kRetryFrames; ++frame) store->Commit();
+    EXPECT_EQ(killingvfs::mainOpens, 3) << "one try a minute";
     EXPECT_EQ(log.Count("cannot be written"), 1) << "each retry should be silent";
     killingvfs::FailNext(0);
     store->SetInt("a", 1);
     for (int frame = 0; frame < ReopeningStore::kRetryFrames; ++frame) store->Commit();
     EXPECT_TRUE(static_cast<ReopeningStore&>(*store).Writes());
+}
+
+// The memory holds the whole game: a key the run deleted must go from the file too.
+TEST(ReopeningStore, KeyDeletedInMemoryIsGoneFromTheSaveOnceItIsWrittenAgain) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    {
+        auto saved = SqliteStore::Open(file);
+        saved->SetInt("retired", 1);
+        saved->SetString("Gold", "125");
+    }
+    failingfiles::FailOpens(SaveLock::PathFor(file), ENOSPC);
+    auto store = Store::OpenFile(file);
+    failingfiles::Disarm();
+    ASSERT_NE(dynamic_cast<ReopeningStore*>(store.get()), nullptr);
+    store->DeleteKey("retired");
+    for (int frame = 0; frame < ReopeningStore::kRetryFrames; ++frame) store->Commit();
+    ASSERT_TRUE(static_cast<ReopeningStore&>(*store).Writes());
+    store.reset();
+
+    auto reopened = SqliteStore::Open(file);
+    EXPECT_FALSE(reopened->HasKey("retired"));
+    EXPECT_EQ(reopened->GetString("Gold", ""), "125");
 }
 
 // The memory copy reads what it can: a SQLite journal that cannot be copied leaves out only itself.
