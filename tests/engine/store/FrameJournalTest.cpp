@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -301,6 +303,42 @@ TEST_P(JournalThatCannotBeRead, IsNeverCutAndTheRunPlaysInMemoryOnWhatWasRead) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, JournalThatCannotBeRead, ::testing::ValuesIn(kUnreadableJournals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes of address space this process uses now.
+std::uint64_t AddressSpace() {
+    std::uint64_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A journal larger than the memory the game may take (a sparse file of zeros) is read in pieces, and
+// kept aside by a rename, not a copy: the save opens within a gigabyte more of address space.
+TEST(FrameJournal, JournalLargerThanMemoryOpensWithinBoundedMemory) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path journal = FrameJournal::PathFor(file);
+    SqliteStore::Open(file)->SetInt("counter", 7);
+    constexpr std::uint64_t kJournalBytes = 4ull << 30;
+    { std::ofstream(journal, std::ios::binary); }
+    fs::resize_file(journal, kJournalBytes);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlim_t limit = AddressSpace() + (1ull << 30);
+        const rlimit bound{limit, limit};
+        ::setrlimit(RLIMIT_AS, &bound);
+        auto store = SqliteStore::Open(file);
+        ::_exit(store && store->GetInt("counter", 0) == 7 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the open failed or aborted: " << status;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        kept += entry.path().filename().string().starts_with("save.db.frames.damaged-") &&
+                fs::file_size(entry.path()) == kJournalBytes;
+    EXPECT_EQ(kept, 1);
+}
 
 // A read that a signal interrupts is tried again: nothing is wrong with the journal.
 TEST(FrameJournal, ReadInterruptedBySignalIsTriedAgain) {
