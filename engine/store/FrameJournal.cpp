@@ -301,24 +301,31 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 fs::path FrameJournal::PathFor(const fs::path& save) { return fs::path(save.string() + ".frames"); }
 
-std::string FrameJournal::Copy(const fs::path& from, const fs::path& to) {
+FrameJournal::Copied FrameJournal::Copy(const fs::path& from, const fs::path& to) {
     std::string problem;
     const int in = OpenToRead(from, problem);
-    if (in < 0) return problem;
+    if (in < 0) return {0, std::move(problem)};
+    struct stat info {};
+    ::fstat(in, &info);
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) problem = Problem("its copy cannot be made");
     Window window(in);
-    for (std::string_view piece = window.Fill(1); out >= 0 && !piece.empty(); piece = window.Fill(1)) {
-        if (!WriteAll(out, piece)) {
+    for (std::string_view rest = NextRecord(window); out >= 0 && !rest.empty(); rest = NextRecord(window)) {
+        // A replay stops at the first record that is not whole, so the copy ends with what it saw of
+        // it: a journal of junk costs no more than one record.
+        const std::size_t length = rest.size() >= kHeader + kTrailer ? RecordLength(U32At(rest, 0)) : 0;
+        const bool whole = length >= kHeader + kTrailer && length <= rest.size();
+        if (!WriteAll(out, rest.substr(0, whole ? length : rest.size()))) {
             problem = Problem("its copy cannot be written");
             break;
         }
-        window.Drop(piece.size());
+        if (!whole) break;
+        window.Drop(length);
     }
     if (problem.empty()) problem = std::move(window.ReadProblem());
     if (out >= 0) ::close(out);
     ::close(in);
-    return problem;
+    return {static_cast<std::uint64_t>(info.st_size), std::move(problem)};
 }
 
 FrameJournal::Replay FrameJournal::Read(const fs::path& file, std::uint32_t generation, KeyValueStore& into) {

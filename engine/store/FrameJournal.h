@@ -33,9 +33,15 @@ public:
 
     static std::filesystem::path PathFor(const std::filesystem::path& save);  // "<save>.frames"
 
-    // Copies the journal `from` to `to` through read() in bounded pieces; why it could not be copied
-    // to its end (what was read is in `to`), empty when it was, or when there is no journal.
-    static std::string Copy(const std::filesystem::path& from, const std::filesystem::path& to);
+    // What Copy copied: the size of the journal it copied from, and why it could not copy it as far
+    // as it meant to (what was read is in the copy); empty when it could, or there is no journal.
+    struct Copied {
+        std::uint64_t fileBytes = 0;
+        std::string problem;
+    };
+    // Copies the journal `from` to `to` through read() in bounded pieces, up to and with what there
+    // is of its first record that is not whole (nothing after it is ever replayed).
+    static Copied Copy(const std::filesystem::path& from, const std::filesystem::path& to);
     // Applies, in order, every complete record of `generation` in `file` to `into`, and stops at the
     // first torn or damaged record (what follows it may depend on what it held) and, silently, at the
     // first record of an earlier generation, which the save file already holds. A file that cannot

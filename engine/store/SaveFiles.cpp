@@ -150,32 +150,44 @@ bool WriteRow(sqlite3_stmt* insert, const std::string& key, const KeyValueStore&
     return sqlite3_step(insert) == SQLITE_DONE;
 }
 
+// Every key of `game` in the fresh database `db`, in one transaction.
+bool WriteRows(sqlite3* db, const KeyValueStore& game) {
+    const std::string schema = fmt::format(
+        "PRAGMA synchronous=FULL; BEGIN; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; "
+        "PRAGMA user_version = {0}",
+        kElsewhereGeneration);
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "INSERT INTO kv(key, value) VALUES(?1, ?2)", -1, &insert, nullptr) != SQLITE_OK)
+        return false;
+    bool written = true;
+    for (const std::string& key : game.Keys())
+        if (!(written = WriteRow(insert, key, game))) break;
+    sqlite3_finalize(insert);
+    return written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // A fresh save of `game` at `to`, written under a temporary name and renamed once whole.
 bool WriteSave(const fs::path& to, const KeyValueStore& game, std::string& problem) {
     const fs::path partial = WithSuffix(to, ".partial");
     std::error_code ec;
     fs::remove(partial, ec);
     sqlite3* db = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    bool written =
-        sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db,
-                     fmt::format("PRAGMA synchronous=FULL; BEGIN; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, "
-                                 "value) WITHOUT ROWID; PRAGMA user_version = {0}",
-                                 kElsewhereGeneration)
-                         .c_str(),
-                     nullptr, nullptr, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "INSERT INTO kv(key, value) VALUES(?1, ?2)", -1, &insert, nullptr) == SQLITE_OK;
-    for (const std::string& key : written ? game.Keys() : std::vector<std::string>{})
-        if (!(written = WriteRow(insert, key, game))) break;
-    sqlite3_finalize(insert);
-    written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool written = sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                       SQLITE_OK &&
+                   WriteRows(db, game);
     if (!written) problem = fmt::format("{0}: {1}", to.string(), db ? sqlite3_errmsg(db) : "out of memory");
-    written = sqlite3_close(db) == SQLITE_OK && written;
+    if (sqlite3_close(db) != SQLITE_OK && written) {
+        problem = fmt::format("{0}: it cannot be closed", to.string());
+        written = false;
+    }
     if (written) fs::rename(partial, to, ec);
-    if (written && ec) problem = fmt::format("{0}: {1}", to.string(), ec.message());
-    if (!written || ec) fs::remove(partial, ec);
-    return written && !ec;
+    if (written && ec) {
+        problem = fmt::format("{0}: {1}", to.string(), ec.message());
+        written = false;
+    }
+    if (!written) fs::remove(partial, ec);
+    return written;
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ bool CopyIfPresent(const fs::path& from, const fs::path& to, std::string& proble
 // A journal that cannot be read whole, or a SQLite journal that cannot be copied, leaves out what it
 // held (logged): the rest is still read.
 struct SaveCopy {
-    std::string journalProblem;  // why the frame journal could not be copied whole
+    FrameJournal::Copied journal;
     bool whole = true;
 };
 
@@ -133,13 +133,14 @@ bool ReadCopy(const fs::path& copy, const fs::path& journalName, const SaveCopy&
     }
     if (read) {
         const auto generation = static_cast<std::uint32_t>(sqlite3_column_int64(version, 0));
-        const FrameJournal::Replay replay = FrameJournal::Read(FrameJournal::PathFor(copy), generation, into);
-        if (saved.journalProblem.empty()) {
+        FrameJournal::Replay replay = FrameJournal::Read(FrameJournal::PathFor(copy), generation, into);
+        replay.fileBytes = saved.journal.fileBytes;  // the copy may end early: the log speaks of the journal
+        if (saved.journal.problem.empty()) {
             FrameJournal::ReportIgnoredTail(journalName, replay);
         } else {
             Log::Warning("Save journal {0} cannot be read to its end ({1}); this run plays on the {2} frames "
                          "read",
-                         journalName.string(), saved.journalProblem, replay.records);
+                         journalName.string(), saved.journal.problem, replay.records);
         }
     } else {
         problem = sqlite3_errmsg(db);
@@ -172,7 +173,7 @@ MemoryCopy ReadMemoryCopy(const fs::path& file) {
         snapshot.whole = false;
         return snapshot;
     }
-    snapshot.whole = saved.whole && saved.journalProblem.empty();
+    snapshot.whole = saved.whole && saved.journal.problem.empty();
     return snapshot;
 }
 
