@@ -26,9 +26,9 @@ public:
 
     // A SqliteStore on `file` under `lock`; when the file cannot be written or another copy of the
     // game holds the lock, a MemoryStore with what the save holds on disk (the file, SQLite's journal
-    // and the frame journal), read without writing a byte beside the save. `newGame` first sets the
-    // save aside as "<name>.old-<time>" (its journals folded into it first), keeping the kNewGameBackups newest of those; a copy without
-    // the lock leaves the save alone and plays the new game in memory.
+    // and the frame journal), read without writing a byte beside the save. `newGame` first folds the
+    // save's journals into it and sets it aside as "<name>.old-<time>", keeping the kNewGameBackups
+    // newest of those; a copy without the lock leaves the save alone and plays the new game in memory.
     static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file, SaveLock lock,
                                                    bool newGame = false);
     static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file) {
