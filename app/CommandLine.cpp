@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -24,7 +26,42 @@ CLI::Validator Seconds(double least, bool leastAllowed = true) {
     return CLI::Validator(check, "SECONDS");
 }
 
+// The same file however it is spelled (relative, through "..", a link) once it exists.
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec)) return true;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+// A save is one file; where its folder is missing, a typing error would play on a save no later run
+// finds, so the folder must be there already.
+void CheckSavePath(const CLI::App& app, const CommandLine& options) {
+    if (app.count("--save") == 0) return;
+    if (options.save.empty()) throw CLI::ValidationError("--save", "give a file name (an empty one is no save)");
+    const std::filesystem::path folder = std::filesystem::path(options.save).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        throw CLI::ValidationError("--save", fmt::format("the folder {0} does not exist", folder.string()));
+    if (const std::string output = OutputOverTheSave(options, options.save); !output.empty())
+        throw CLI::ValidationError(output, fmt::format("it would write over the save {0}", options.save));
+}
+
 }  // namespace
+
+std::string OutputOverTheSave(const CommandLine& options, const std::filesystem::path& saveFile) {
+    std::vector<std::pair<const char*, std::string>> outputs;
+    for (const Screenshot& shot : options.screenshots) outputs.emplace_back("--screenshot", shot.file);
+    outputs.emplace_back("--shots", options.shotsDir);
+    outputs.emplace_back("--record", options.recording.record);
+    outputs.emplace_back("--out", options.out);
+    constexpr std::array<const char*, 5> kSaveFiles{"", "-wal", "-shm", ".frames", ".lock"};
+    for (const auto& [option, path] : outputs) {
+        if (path.empty()) continue;
+        for (const char* suffix : kSaveFiles)
+            if (SamePath(path, saveFile.string() + suffix)) return fmt::format("{0} {1}", option, path);
+    }
+    return {};
+}
 
 std::vector<std::uint32_t> ParseSeeds(std::string_view text) {
     const auto number = [](std::string_view part, std::uint32_t& value) {
@@ -90,6 +127,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         for (size_t i = 0; i < shotFiles.size(); ++i)
             options.screenshots.push_back({shotFiles[i], i < shotTimes.size() ? shotTimes[i] : 0});
         CheckRecordingOptions(options);
+        CheckSavePath(app, options);
     } catch (const CLI::ParseError& error) {
         return {std::nullopt, app.exit(error)};
     }

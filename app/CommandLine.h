@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,5 +48,9 @@ struct ParsedCommandLine {
     int exitCode = 0;
 };
 ParsedCommandLine ParseCommandLine(int argc, char** argv);
+// The output option (--screenshot, --shots, --record, --out) whose path is `saveFile` or one of its
+// files (its journals, its lock), as "--record FILE"; empty when none is. Writing there would destroy
+// the save.
+std::string OutputOverTheSave(const CommandLine& options, const std::filesystem::path& saveFile);
 // "1..20" or "1,4,9"; empty when the text is neither.
 std::vector<std::uint32_t> ParseSeeds(std::string_view text);

@@ -43,11 +43,16 @@ void GameSession::StepFrame(float unscaledSeconds) {
     for (const auto& observer : frameEndObservers_) observer();
 }
 
-// Closes the save while the log still runs: its last fold may have something to report.
-GameSession::~GameSession() {
+bool GameSession::Close() {
+    if (closed_) return true;
+    closed_ = true;
     SDKBundle::UseNetwork(nullptr);  // its card leaves with the scene
     SDKBundle::UseAnalytics(nullptr);
-    engine::Store::Use(nullptr);
+    return engine::Store::Close();
+}
+
+GameSession::~GameSession() {
+    Close();
     engine::Scene::SetActive(nullptr);
 }
 

@@ -50,6 +50,11 @@ public:
     // the report shows what the save holds.
     nlohmann::json Report();
 
+    // Ends the session's use of the ads, the analytics and the save, while the log still runs: the
+    // save's last fold may have something to say. False when the save could not keep all of the run
+    // (logged, with where it was kept instead). The destructor closes whatever this did not.
+    bool Close();
+
 private:
     engine::Scene scene_;
     class Launch* launch_ = nullptr;
@@ -58,4 +63,5 @@ private:
     std::filesystem::path analyticsFile_;
     std::vector<std::function<void(float)>> frameStartObservers_;
     std::vector<std::function<void()>> frameEndObservers_;
+    bool closed_ = false;
 };

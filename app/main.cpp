@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int kSaveIncompleteExit = 4;  // the run played, but its save could not keep all of it
+
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -91,7 +93,11 @@ int main(int argc, char** argv) {
     if (!options.recording.replay.empty()) return replay::RunReplay(options, dataRoot);
 
     const std::filesystem::path saveFile = options.save.empty() ? DefaultSaveFile() : std::filesystem::path(options.save);
-    engine::SaveLock lock = engine::SaveLock::Take(saveFile);  // before the save or its log is touched
+    if (const std::string output = OutputOverTheSave(options, saveFile); !output.empty()) {
+        std::fprintf(stderr, "%s: it would write over the save %s\n", output.c_str(), saveFile.c_str());
+        return 2;
+    }
+    engine::SaveLock lock = engine::Store::TakeLock(saveFile);  // before the save or its log is touched
     OpenLog(saveFile, lock);
     if (!CheckPlatform(options)) return 2;
 
@@ -109,6 +115,7 @@ int main(int argc, char** argv) {
     const std::uint32_t seed = setup.seed;
     const float adSeconds = setup.adSeconds;
     bool ran = false;
+    bool stored = false;
     {
         GameSession session(std::move(setup));
         std::unique_ptr<replay::SessionRecorder> sessionRecorder;
@@ -127,6 +134,12 @@ int main(int argc, char** argv) {
             if (options.autoplay) report["stats"]["taps"] = autoplayer.Taps();
             std::puts(report.dump(2).c_str());
         }
+        stored = session.Close();
+    }
+    if (!stored) {
+        engine::Log::Error("The game ended after {0} frames; the save {1} does not hold all of it (see above)",
+                           engine::Time::frameCount, saveFile.string());
+        return kSaveIncompleteExit;
     }
     engine::Log::Info("The game ended after {0} frames; the save is closed", engine::Time::frameCount);
     return ran ? 0 : 1;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -18,6 +19,10 @@ namespace {
 constexpr std::size_t kSizeField = 4;
 constexpr std::size_t kHeader = 8;   // size + generation
 constexpr std::size_t kTrailer = 4;  // checksum
+// Far above any record the game writes (at most every key of a save), so a journal is read through
+// a window of at most this plus one piece, however large the file.
+constexpr std::size_t kMaxRecord = 16 * 1024 * 1024;
+constexpr std::size_t kPiece = 64 * 1024;
 
 // Bytes of a whole record whose size field says `size`.
 std::size_t RecordLength(std::uint32_t size) { return kSizeField + size + kTrailer; }
@@ -195,63 +200,154 @@ Verdict CheckRecord(std::string_view rest, std::uint32_t generation, std::vector
 
 std::string Problem(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
 
-}  // namespace
+// The unread part of a journal: a file read in pieces as far as needed, or bytes in memory.
+class Window {
+public:
+    explicit Window(std::string_view bytes) : view_(bytes), end_(true) {}
+    explicit Window(int fd) : fd_(fd) {}
 
-fs::path FrameJournal::PathFor(const fs::path& save) { return fs::path(save.string() + ".frames"); }
-
-FrameJournal::Contents FrameJournal::Load(const fs::path& file) {
-    Contents contents;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) contents.problem = Problem("it cannot be opened");
-        return contents;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        contents.problem = Problem("it cannot be examined");
-    } else if (!S_ISREG(info.st_mode)) {
-        contents.problem = "it is not a file";
-    } else {
-        contents.bytes.reserve(static_cast<std::size_t>(info.st_size));
-        std::array<char, 64 * 1024> buffer;
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    // The bytes from the front on: at least `wanted` of them, unless the file ends (or fails) first.
+    std::string_view Fill(std::size_t wanted) {
+        if (view_.size() >= wanted || end_) return view_;
+        buffer_.erase(0, buffer_.size() - view_.size());  // the view always ends with the buffer
+        while (buffer_.size() < wanted && !end_) {
+            const std::size_t at = buffer_.size();
+            buffer_.resize(at + kPiece);
+            const ssize_t n = ::read(fd_, buffer_.data() + at, kPiece);
+            buffer_.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) contents.problem = Problem("it cannot be read");
-            if (n <= 0) break;
-            contents.bytes.append(buffer.data(), static_cast<std::size_t>(n));
+            if (n < 0) problem_ = Problem("it cannot be read");
+            if (n <= 0) end_ = true;
         }
+        view_ = buffer_;
+        return view_;
     }
-    ::close(fd);
-    return contents;
+    void Drop(std::size_t bytes) { view_.remove_prefix(bytes); }
+    std::string& ReadProblem() { return problem_; }
+
+private:
+    int fd_ = -1;
+    std::string buffer_;
+    std::string_view view_;
+    bool end_ = false;
+    std::string problem_;
+};
+
+// The record at the front of `window`, whole when the file holds it whole. A size beyond any record
+// is filled only as far as the largest one: a file that ends before that is judged as cut short.
+std::string_view NextRecord(Window& window) {
+    const std::string_view head = window.Fill(kHeader + kTrailer);
+    if (head.size() < kSizeField) return head;
+    const std::size_t length = RecordLength(U32At(head, 0));
+    return window.Fill(std::min(length, kMaxRecord + 1));
 }
 
-FrameJournal::Replay FrameJournal::Read(const fs::path& file, std::uint32_t generation, KeyValueStore& into) {
-    Contents contents = Load(file);
-    Replay replay = ReadBytes(contents.bytes, generation, into);
-    replay.unreadable = std::move(contents.problem);
-    return replay;
-}
-
-FrameJournal::Replay FrameJournal::ReadBytes(std::string_view bytes, std::uint32_t generation,
-                                             KeyValueStore& into) {
-    Replay replay;
+FrameJournal::Replay ReplayWindow(Window& window, std::uint64_t fileBytes, std::uint32_t generation,
+                                  KeyValueStore& into) {
+    FrameJournal::Replay replay;
+    replay.fileBytes = fileBytes;
     std::vector<Entry> entries;
-    replay.fileBytes = bytes.size();
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        const Verdict verdict = CheckRecord(rest, generation, entries, replay.problem);
+    for (std::string_view rest = NextRecord(window); !rest.empty(); rest = NextRecord(window)) {
+        Verdict verdict = Verdict::Broken;
+        if (rest.size() > kMaxRecord && RecordLength(U32At(rest, 0)) > kMaxRecord) {
+            replay.problem = "a record has an impossible size";
+        } else {
+            verdict = CheckRecord(rest, generation, entries, replay.problem);
+        }
         if (verdict != Verdict::Good) {
             replay.torn = verdict == Verdict::Torn;
             break;
         }
         for (const Entry& entry : entries) Apply(entry, into);
         const std::size_t length = RecordLength(U32At(rest, 0));
-        rest.remove_prefix(length);
+        window.Drop(length);
         replay.goodBytes += length;
         ++replay.records;
     }
+    replay.unreadable = std::move(window.ReadProblem());
     return replay;
+}
+
+// Opens `file` for reading; -1 with `problem` set unless it is missing.
+int OpenToRead(const fs::path& file, std::string& problem) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) problem = Problem("it cannot be opened");
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem = Problem("it cannot be examined");
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "it is not a file";
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path FrameJournal::PathFor(const fs::path& save) { return fs::path(save.string() + ".frames"); }
+
+FrameJournal::Copied FrameJournal::Copy(const fs::path& from, const fs::path& to) {
+    std::string problem;
+    const int in = OpenToRead(from, problem);
+    if (in < 0) return {0, std::move(problem)};
+    struct stat info {};
+    ::fstat(in, &info);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) problem = Problem("its copy cannot be made");
+    Window window(in);
+    for (std::string_view rest = NextRecord(window); out >= 0 && !rest.empty(); rest = NextRecord(window)) {
+        // A replay stops at the first record that is not whole, so the copy ends with what it saw of
+        // it: a journal of junk costs no more than one record.
+        const std::size_t length = rest.size() >= kHeader + kTrailer ? RecordLength(U32At(rest, 0)) : 0;
+        const bool whole = length >= kHeader + kTrailer && length <= rest.size();
+        if (!WriteAll(out, rest.substr(0, whole ? length : rest.size()))) {
+            problem = Problem("its copy cannot be written");
+            break;
+        }
+        if (!whole) break;
+        window.Drop(length);
+    }
+    if (problem.empty()) problem = std::move(window.ReadProblem());
+    if (out >= 0) ::close(out);
+    ::close(in);
+    return {static_cast<std::uint64_t>(info.st_size), std::move(problem)};
+}
+
+FrameJournal::Replay FrameJournal::Read(const fs::path& file, std::uint32_t generation, KeyValueStore& into) {
+    std::string problem;
+    const int fd = OpenToRead(file, problem);
+    if (fd < 0) {
+        Replay replay;
+        replay.unreadable = std::move(problem);
+        return replay;
+    }
+    struct stat info {};
+    ::fstat(fd, &info);
+    Window window(fd);
+    Replay replay = ReplayWindow(window, static_cast<std::uint64_t>(info.st_size), generation, into);
+    ::close(fd);
+    return replay;
+}
+
+FrameJournal::Replay FrameJournal::ReadBytes(std::string_view bytes, std::uint32_t generation,
+                                             KeyValueStore& into) {
+    Window window(bytes);
+    return ReplayWindow(window, bytes.size(), generation, into);
 }
 
 void FrameJournal::ReportIgnoredTail(const fs::path& file, const Replay& replay, const fs::path& keptAs) {

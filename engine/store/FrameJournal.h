@@ -31,20 +31,22 @@ public:
         bool Damaged() const { return !problem.empty() && !torn; }
     };
 
-    // A journal's bytes as far as they could be read, and why not further.
-    struct Contents {
-        std::string bytes;
-        std::string problem;  // empty when the whole file was read, or there is none
-    };
-
     static std::filesystem::path PathFor(const std::filesystem::path& save);  // "<save>.frames"
 
-    // Reads `file` whole; a missing file is an empty journal. Never throws.
-    static Contents Load(const std::filesystem::path& file);
+    // What Copy copied: the size of the journal it copied from, and why it could not copy it as far
+    // as it meant to (what was read is in the copy); empty when it could, or there is no journal.
+    struct Copied {
+        std::uint64_t fileBytes = 0;
+        std::string problem;
+    };
+    // Copies the journal `from` to `to` through read() in bounded pieces, up to and with what there
+    // is of its first record that is not whole (nothing after it is ever replayed).
+    static Copied Copy(const std::filesystem::path& from, const std::filesystem::path& to);
     // Applies, in order, every complete record of `generation` in `file` to `into`, and stops at the
     // first torn or damaged record (what follows it may depend on what it held) and, silently, at the
     // first record of an earlier generation, which the save file already holds. A file that cannot
-    // be read to its end is replayed as far as it was read, with `unreadable` set.
+    // be read to its end is replayed as far as it was read, with `unreadable` set; a missing file is
+    // an empty journal. Read in bounded pieces (one record at a time), never whole; never throws.
     static Replay Read(const std::filesystem::path& file, std::uint32_t generation, KeyValueStore& into);
     // Only the last record can be torn (each is one write): a record that runs past the end with a
     // whole record of `generation` after its start, or whose header is not of `generation`, is damage.

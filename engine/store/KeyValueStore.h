@@ -29,6 +29,12 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Commit() = 0;  // makes every change so far durable
+    // The last call before the store goes: commits and puts everything where the next run finds it.
+    // False when some of it could not be stored (the store logs what and where it kept it instead).
+    virtual bool Close() {
+        Commit();
+        return true;
+    }
 
     int GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
     float GetFloat(std::string_view key, float defaultValue) const {

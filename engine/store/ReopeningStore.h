@@ -37,6 +37,9 @@ public:
     void DeleteAll() override { Current().DeleteAll(); }
     std::vector<std::string> Keys() const override { return Current().Keys(); }
     void Commit() override;
+    // Tries the save once more; when it still cannot be written, the whole game is written elsewhere
+    // (savefiles::KeepElsewhere) and the log says where.
+    bool Close() override;
 
     bool Writes() const { return saved_ != nullptr; }  // the save is open for writing again
 

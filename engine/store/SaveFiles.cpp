@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 namespace engine::savefiles {
 namespace fs = std::filesystem;
@@ -117,12 +118,92 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string_view reason,
 
 std::optional<fs::path> CopyAside(const fs::path& file, std::string_view reason, std::string& problem) {
     const fs::path aside = FreeName(file, reason);
+    const fs::path partial = WithSuffix(aside, ".partial");
     std::error_code ec;
-    if (!fs::copy_file(file, aside, ec)) {
+    if (fs::copy_file(file, partial, fs::copy_options::overwrite_existing, ec)) fs::rename(partial, aside, ec);
+    if (ec) {
         problem = ec.message();
+        fs::remove(partial, ec);
         return std::nullopt;
     }
     return aside;
+}
+
+namespace {
+
+// A generation above that of any record in a journal beside the place the copy is put, so none
+// replays over it; folds go on counting up from it.
+constexpr int kElsewhereGeneration = 1 << 30;
+
+bool WriteRow(sqlite3_stmt* insert, const std::string& key, const KeyValueStore& game) {
+    sqlite3_reset(insert);
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::string text;
+    if (const auto number = game.FindInt(key)) {
+        sqlite3_bind_int(insert, 2, *number);
+    } else if (const auto real = game.FindFloat(key)) {
+        sqlite3_bind_double(insert, 2, static_cast<double>(*real));
+    } else if (auto found = game.FindString(key)) {
+        text = std::move(*found);
+        sqlite3_bind_text(insert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    return sqlite3_step(insert) == SQLITE_DONE;
+}
+
+// Every key of `game` in the fresh database `db`, in one transaction.
+bool WriteRows(sqlite3* db, const KeyValueStore& game) {
+    const std::string schema = fmt::format(
+        "PRAGMA synchronous=FULL; BEGIN; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; "
+        "PRAGMA user_version = {0}",
+        kElsewhereGeneration);
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "INSERT INTO kv(key, value) VALUES(?1, ?2)", -1, &insert, nullptr) != SQLITE_OK)
+        return false;
+    bool written = true;
+    for (const std::string& key : game.Keys())
+        if (!(written = WriteRow(insert, key, game))) break;
+    sqlite3_finalize(insert);
+    return written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A fresh save of `game` at `to`, written under a temporary name and renamed once whole.
+bool WriteSave(const fs::path& to, const KeyValueStore& game, std::string& problem) {
+    const fs::path partial = WithSuffix(to, ".partial");
+    std::error_code ec;
+    fs::remove(partial, ec);
+    sqlite3* db = nullptr;
+    bool written = sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                       SQLITE_OK &&
+                   WriteRows(db, game);
+    if (!written) problem = fmt::format("{0}: {1}", to.string(), db ? sqlite3_errmsg(db) : "out of memory");
+    if (sqlite3_close(db) != SQLITE_OK && written) {
+        problem = fmt::format("{0}: it cannot be closed", to.string());
+        written = false;
+    }
+    if (written) fs::rename(partial, to, ec);
+    if (written && ec) {
+        problem = fmt::format("{0}: {1}", to.string(), ec.message());
+        written = false;
+    }
+    if (!written) fs::remove(partial, ec);
+    return written;
+}
+
+}  // namespace
+
+std::optional<fs::path> KeepElsewhere(const fs::path& file, const KeyValueStore& game, std::string& problem) {
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::vector<fs::path> places{FreeName(file, "unsaved")};
+    if (!ec) places.push_back(FreeName(temp / file.filename(), "unsaved"));
+    problem.clear();
+    for (const fs::path& place : places) {
+        std::string why;
+        if (WriteSave(place, game, why)) return place;
+        problem += (problem.empty() ? "" : "; ") + why;
+    }
+    return std::nullopt;
 }
 
 std::vector<fs::path> ListAside(const fs::path& file, std::string_view reason) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/store/KeyValueStore.h"
+
 namespace engine::savefiles {
 
 // Renames `file`, then "<file>-wal", "<file>-shm" and "<file>.frames" when present, to
@@ -17,9 +19,16 @@ namespace engine::savefiles {
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view reason,
                                                std::string& problem);
 
-// Copies `file` alone to "<file>.<reason>-<time>", for a file that stays in use.
+// Copies `file` alone to "<file>.<reason>-<time>", for a file that stays in use. The copy is written
+// under a temporary name and renamed once whole, so a kill never leaves a part that looks whole.
 std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::string_view reason,
                                                std::string& problem);
+
+// Writes every key of `game` as a fresh save, "<file>.unsaved-<time>" beside `file` or, when that
+// cannot be written, in the temp folder: for a run whose save would not take its last play. The
+// place written, or nullopt with `problem` naming each place tried and why it failed.
+std::optional<std::filesystem::path> KeepElsewhere(const std::filesystem::path& file, const KeyValueStore& game,
+                                                   std::string& problem);
 
 // The files MoveAside made of `file` for `reason`, oldest first (companions not listed).
 std::vector<std::filesystem::path> ListAside(const std::filesystem::path& file, std::string_view reason);

@@ -20,9 +20,14 @@ SaveLock SaveLock::Take(const fs::path& save) {
     if (save.has_parent_path()) fs::create_directories(save.parent_path(), ec);  // else fails below
     // The file is never removed: removing it would let two copies lock two different files.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int createError = errno;
     if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        lock.problem_ = std::string("its lock file cannot be opened: ") + std::strerror(errno);
+        // Missing, and the folder refused to make it: the folder is the trouble, not the file.
+        lock.problem_ = errno == ENOENT && createError != ENOENT
+                            ? std::string("its folder cannot be written, so its lock file cannot be made: ") +
+                                  std::strerror(createError)
+                            : std::string("its lock file cannot be opened: ") + std::strerror(errno);
         return lock;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

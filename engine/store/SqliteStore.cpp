@@ -1,5 +1,6 @@
 #include "engine/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -73,12 +74,18 @@ std::string SystemProblem(std::string_view what) { return std::string(what) + ":
 Opened CheckAccess(const fs::path& file) {
     std::error_code ec;
     if (fs::exists(file, ec)) {
+        if (!fs::is_regular_file(file, ec)) return {nullptr, Fault::Damaged, "it is not a file"};
         if (::access(file.c_str(), R_OK) != 0) {
             return {nullptr, Fault::Damaged, SystemProblem("it cannot be read")};
         }
         if (::access(file.c_str(), W_OK) != 0) {
             return {nullptr, Fault::Unwritable, SystemProblem("it is read-only")};
         }
+        // SQLite opens a file it cannot open for writing (a failing disk) read-only without a word,
+        // and reports it only at the first write, as a read-only database.
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return {nullptr, Fault::Unwritable, SystemProblem("it cannot be opened for writing")};
+        ::close(fd);
     }
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (::access(folder.c_str(), W_OK) != 0) {
@@ -108,11 +115,31 @@ std::optional<std::string> ForeignSchema(sqlite3* db, bool& fresh) {
     return std::string("its save table has another shape: ") + sqlite3_errmsg(db);
 }
 
+// SQLite's journals of `file` that are not files (a folder made there) keep SQLite from opening it
+// for good: they were never ours, and are set aside.
+void SetAsideJournalsThatAreNotFiles(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path path = file.string() + suffix;
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        std::string problem;
+        if (const auto aside = savefiles::MoveAside(path, "damaged", problem)) {
+            Log::Warning("Save file {0}: its journal {1} is not a file; kept it as {2}", file.string(),
+                         path.string(), aside->string());
+        } else {
+            Log::Error("Save file {0}: its journal {1} is not a file and cannot be moved aside ({2})",
+                       file.string(), path.string(), problem);
+        }
+    }
+}
+
 Opened TryOpen(const fs::path& file) {
     if (Opened denied = CheckAccess(file); denied.fault != Fault::None) return denied;
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return FailWith(db, code);
+    if (sqlite3_db_readonly(db, "main") == 1) return Fail(db, Fault::Unwritable, "it opens read-only");
     // Everything is checked before the first write, so a file that is set aside is kept as it was.
     std::string check;
     if ((code = Exec(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return FailWith(db, code);
@@ -161,14 +188,15 @@ constexpr std::size_t kExpectedChanges = 64;  // per frame and per fold, reserve
 
 void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock&& lock, Failure failure) {
-    const auto fail = [&](std::string_view problem) {
+SqliteStore::OpenResult SqliteStore::OpenUnder(const fs::path& file, SaveLock lock, Failure failure) {
+    const auto fail = [&](std::string problem) -> OpenResult {
         if (failure == Failure::Logged)
             Log::Error("Save file {0} cannot be written ({1}); this run keeps its progress in memory only",
                        file.string(), problem);
-        return nullptr;
+        return OpenFailure{std::move(lock), std::move(problem)};
     };
     if (!lock.Held()) return fail(lock.Problem());
+    SetAsideJournalsThatAreNotFiles(file);
     for (int attempt = 0; attempt < 2; ++attempt) {
         Opened opened = TryOpen(file);
         if (opened.fault == Fault::None) {
@@ -176,7 +204,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock&& 
             const bool loaded = store->Prepare() && store->Load();
             if (loaded && store->OpenJournal(opened.fresh)) return store;
             lock = std::move(store->lock_);
-            if (loaded) return nullptr;  // the journal is unreadable, and said so
+            if (loaded) return OpenFailure{std::move(lock), "its journal cannot be read"};  // said so
             opened = {nullptr, Fault::Unwritable,
                       std::string("preparing the save: ") + sqlite3_errmsg(store->db_), false};
         }
@@ -188,12 +216,18 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock&& 
                 "Save file {0} cannot be used ({1}) and cannot be moved aside ({2}); this run keeps its "
                 "progress in memory only",
                 file.string(), opened.problem, moveProblem);
-            return nullptr;
+            return OpenFailure{std::move(lock), opened.problem};
         }
         Log::Error("Save file {0} cannot be used ({1}); kept it as {2} and started a fresh save",
                    file.string(), opened.problem, aside->string());
     }
-    return nullptr;
+    return OpenFailure{std::move(lock), "it cannot be opened"};
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
+    OpenResult result = OpenUnder(file, SaveLock::Take(file));
+    auto* store = std::get_if<std::unique_ptr<SqliteStore>>(&result);
+    return store ? std::move(*store) : nullptr;
 }
 
 SqliteStore::SqliteStore(sqlite3* db, fs::path file, SaveLock lock)
@@ -203,7 +237,7 @@ SqliteStore::SqliteStore(sqlite3* db, fs::path file, SaveLock lock)
 }
 
 SqliteStore::~SqliteStore() {
-    if (!leaveFiles_) Close();
+    if (!leaveFiles_ && !closed_) Close();
     upsert_.reset();
     delete_.reset();
     deleteAll_.reset();
@@ -213,13 +247,68 @@ SqliteStore::~SqliteStore() {
     sqlite3_close_v2(db_);
 }
 
-void SqliteStore::Close() {
+bool SqliteStore::Close() {
+    closed_ = true;
     Commit();
-    const bool folded = (fold_.empty() && !foldClears_ && journal_.Size() == 0) || Fold();
-    if (folded && journal_.IsOpen()) {
-        journal_.Close();
-        std::error_code ec;
-        fs::remove(FrameJournal::PathFor(file_), ec);  // an empty journal is only clutter
+    if ((fold_.empty() && !foldClears_ && journal_.Size() == 0) || Fold()) {
+        if (journal_.IsOpen()) {
+            journal_.Close();
+            std::error_code ec;
+            fs::remove(FrameJournal::PathFor(file_), ec);  // an empty journal is only clutter
+        }
+        Checkpoint();
+        return true;
+    }
+    if (!unjournaled_) {
+        Log::Warning("Save file {0} cannot take this run's last frames ({1}); they stay in its journal {2}, "
+                     "which the next start replays",
+                     file_.string(), foldProblem_, FrameJournal::PathFor(file_).string());
+        return true;
+    }
+    KeepElsewhere();
+    return false;
+}
+
+// Moves SQLite's journal into the file and syncs it, which closing the file would do without a word.
+// A failure loses nothing (the journal stays and the next start reads it), but a sync that failed
+// broke a promise of durability, and is said.
+void SqliteStore::Checkpoint() {
+    if (const int code = Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)"); code != SQLITE_OK) {
+        Log::Error("Save file {0}: moving its journal {0}-wal into it at close failed ({1}: {2}); the journal "
+                   "stays beside it and the next start reads it",
+                   file_.string(), sqlite3_errstr(code), sqlite3_errmsg(db_));
+    }
+}
+
+SaveLock SqliteStore::CloseKeepingLock(std::unique_ptr<SqliteStore> store) {
+    store->Close();
+    SaveLock lock = std::move(store->lock_);
+    store.reset();  // the file is closed before the caller moves it
+    return lock;
+}
+
+// What the save lacks after a failed close: the keys changed since the last fold, named.
+std::string SqliteStore::Unstored() const {
+    constexpr std::size_t kNamed = 5;
+    std::string names;
+    for (std::size_t i = 0; i < fold_.size() && i < kNamed; ++i)
+        names += (i ? ", " : "") + fold_[i]->first;
+    if (fold_.size() > kNamed) names += ", ...";
+    std::string what = fmt::format("the changes of {0} keys{1}", fold_.size(),
+                                   names.empty() ? "" : " (" + names + ")");
+    return foldClears_ ? "a new game (every older key cleared) and " + what : what;
+}
+
+void SqliteStore::KeepElsewhere() {
+    std::string problems;
+    if (const auto kept = savefiles::KeepElsewhere(file_, *this, problems)) {
+        Log::Error("Save file {0} does not hold this run's last play ({1}); {2} are not stored in it. Kept "
+                   "the whole game as {3}: put it in place of {0} to play on from it",
+                   file_.string(), foldProblem_, Unstored(), kept->string());
+    } else {
+        Log::Error("Save file {0} does not hold this run's last play ({1}); {2} are lost: no other place "
+                   "could take them ({3})",
+                   file_.string(), foldProblem_, Unstored(), problems);
     }
 }
 
@@ -295,28 +384,30 @@ bool SqliteStore::OpenJournal(bool freshSave) {
         ReportUnreadableJournal(replay.unreadable);
         return false;
     }
+    // The frames read go into the file before the journal is cut: with a new generation, bytes cut
+    // off now that come back after a power cut no longer count.
+    const bool folded = replay.fileBytes > 0 && Fold();
     fs::path keptAs;
-    if (replay.Damaged()) {
-        // What follows the damage may still be recovered by hand, so a copy is kept before it is cut
-        // off; the journal itself keeps its good frames until they are folded.
-        std::string problem;
-        if (const auto aside = savefiles::CopyAside(path, "damaged", problem)) {
-            keptAs = *aside;
-        } else {
-            Log::Error("Save journal {0} cannot be copied aside ({1})", path.string(), problem);
-        }
-    }
+    if (replay.Damaged()) keptAs = KeepDamagedJournal(path, folded);
     FrameJournal::ReportIgnoredTail(path, replay, keptAs);
     std::string problem;
-    if (!journal_.Open(path, replay.goodBytes, problem)) {
+    if (!journal_.Open(path, folded ? 0 : replay.goodBytes, problem)) {
         Log::Error("Save journal {0} cannot be opened ({1}); every frame goes straight into the save file",
                    path.string(), problem);
     }
-    // A new generation even for a journal of nothing usable: bytes cut off now could come back after
-    // a power cut, and must not count then.
-    if (replay.fileBytes > 0) Fold();
     ForgetFrame();
     return true;
+}
+
+// What follows the damage may still be recovered by hand, so the journal is kept aside as it was:
+// renamed (no copy, however large it is) once its good frames are in the file, else copied.
+fs::path SqliteStore::KeepDamagedJournal(const fs::path& path, bool folded) {
+    std::string problem;
+    const auto aside = folded ? savefiles::MoveAside(path, "damaged", problem)
+                              : savefiles::CopyAside(path, "damaged", problem);
+    if (aside) return *aside;
+    Log::Error("Save journal {0} cannot be kept aside ({1})", path.string(), problem);
+    return {};
 }
 
 // Frames this run could not read may still be there for the next: nothing may cut the journal, and
@@ -415,9 +506,11 @@ void SqliteStore::Commit() {
     if (frame_.empty() && !frameClears_) return;
     if (FoldDue() && Fold()) return;
     if (AppendFrame()) {
+        unjournaled_ = false;
         ForgetFrame();
         return;
     }
+    unjournaled_ = true;
     if (!Fold()) ForgetFrame();  // the changes stay listed for the next fold
 }
 
@@ -430,8 +523,10 @@ bool SqliteStore::FoldDue() const {
 bool SqliteStore::AppendFrame() {
     if (!journal_.IsOpen()) return false;
     journal_.Begin(generation_);
-    if (frameClears_) journal_.AddClear();
-    for (const auto it : frame_) {
+    // After a frame the journal missed, the record carries all since the fold, so no replay skips it.
+    const bool sinceFold = unjournaled_;
+    if (sinceFold ? foldClears_ : frameClears_) journal_.AddClear();
+    for (const auto it : sinceFold ? fold_ : frame_) {
         const auto& [key, entry] = *it;
         if (const auto* number = std::get_if<int>(&entry.value)) {
             journal_.AddInt(key, *number);
@@ -461,6 +556,7 @@ bool SqliteStore::Fold() {
     }
     ++generation_;
     sqlFailing_ = false;
+    unjournaled_ = false;
     ForgetFold();
     foldAtBytes_ = kFoldBytes;
     // Records of the old generation no longer count, but new ones must not follow them.
@@ -520,6 +616,7 @@ void SqliteStore::ForgetFrame() {
 }
 
 void SqliteStore::Report(const char* action, int code) const {
+    foldProblem_ = fmt::format("{0} failed: {1}", action, sqlite3_errstr(code));
     if (sqlFailing_) return;
     sqlFailing_ = true;
     Log::Error("Save file {0}: {1} failed ({2}: {3})", file_.string(), action, sqlite3_errstr(code),

@@ -28,18 +28,24 @@ class SqliteStore final : public KeyValueStore {
 public:
     enum class Failure { Logged, Quiet };  // Quiet: a retry, whose failure the first attempt reported
 
-    // Opens `file`, creating it (and its folder) when missing. A file that is not a database, is
-    // damaged or cannot be read is logged, set aside as "<name>.damaged-<time>" and replaced by a
-    // fresh one. nullptr (logged) when the file or its folder cannot be written, when its frame
-    // journal exists but cannot be read (it is left as it is, see OpenJournal), or when `lock` is not
-    // held (another copy of the game has the save). The store takes the lock and keeps it until it
-    // closes; on nullptr the caller still has it.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, SaveLock&& lock,
-                                             Failure failure = Failure::Logged);
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file) {
-        return Open(file, SaveLock::Take(file));
-    }
-    ~SqliteStore() override;  // commits, folds the journals back into the file, then closes
+    // Why Open gave no store, with the lock it was handed: still held unless the lock itself was
+    // the problem, so the caller can go on under it.
+    struct OpenFailure {
+        SaveLock lock;
+        std::string problem;
+    };
+    using OpenResult = std::variant<std::unique_ptr<SqliteStore>, OpenFailure>;
+
+    // Opens `file`, creating it when missing. A file that is not a database, is damaged or cannot be
+    // read is logged, set aside as "<name>.damaged-<time>" and replaced by a fresh one. An OpenFailure
+    // (logged unless Quiet) when the file or its folder cannot be written, when its frame journal
+    // exists but cannot be read (it is left as it is, see OpenJournal), or when `lock` is not held
+    // (another copy of the game has the save). The store keeps the lock until it closes.
+    static OpenResult OpenUnder(const std::filesystem::path& file, SaveLock lock,
+                                Failure failure = Failure::Logged);
+    // The same under a lock taken here; nullptr on failure.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
+    ~SqliteStore() override;  // closes, unless Close() did
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
@@ -56,6 +62,11 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Commit() override;
+    // Commits and folds the journal back into the file. When that fails, the whole game is written
+    // elsewhere (see savefiles::KeepElsewhere) and the log says what the save lacks and where it is.
+    bool Close() override;
+    // Closes `store` and hands back the lock it held, for a caller that goes on under it.
+    static SaveLock CloseKeepingLock(std::unique_ptr<SqliteStore> store);
 
     const std::filesystem::path& File() const { return file_; }
 
@@ -81,7 +92,11 @@ private:
     bool Load();
     bool OpenJournal(bool freshSave);  // false when the journal is there but cannot be read
     void ReportUnreadableJournal(const std::string& why);
-    void Close();  // the last commit and fold
+    std::filesystem::path KeepDamagedJournal(const std::filesystem::path& path, bool folded);
+    bool FoldForClose();
+    void Checkpoint();
+    std::string Unstored() const;
+    void KeepElsewhere();
     template <class T>
     std::optional<T> Find(std::string_view key) const;
     Entry& Slot(std::string_view key);  // the entry of `key`, created when missing, marked changed
@@ -113,6 +128,9 @@ private:
     mutable bool sqlFailing_ = false;       // an error is logged once until a fold succeeds again
     bool journalFailing_ = false;           // the same until an append succeeds again
     bool leaveFiles_ = false;               // closes without writing: the open found a journal it cannot read
+    bool closed_ = false;
+    bool unjournaled_ = false;              // a frame since the last fold is missing from the journal
+    mutable std::string foldProblem_;       // why the last fold failed
 };
 
 }  // namespace engine

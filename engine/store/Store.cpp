@@ -83,13 +83,13 @@ bool CopyIfPresent(const fs::path& from, const fs::path& to, std::string& proble
     return false;
 }
 
-// The save's files as they are on disk: the frame journal read first, then the file and SQLite's
+// The save's files as they are on disk: the frame journal copied first, then the file and SQLite's
 // journal copied into `into`, again while the file changed meanwhile. Frames in the journal that a
 // fold made after it was read already sit in the file's copy, and are skipped by their generation.
 // A journal that cannot be read whole, or a SQLite journal that cannot be copied, leaves out what it
 // held (logged): the rest is still read.
 struct SaveCopy {
-    FrameJournal::Contents journal;
+    FrameJournal::Copied journal;
     bool whole = true;
 };
 
@@ -97,15 +97,15 @@ bool CopySave(const fs::path& file, const fs::path& into, SaveCopy& saved, std::
     const fs::path copy = into / "save.db";
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::error_code ec;
-        for (const char* suffix : {"", "-wal"}) fs::remove(copy.string() + suffix, ec);
+        for (const char* suffix : {"", "-wal", ".frames"}) fs::remove(copy.string() + suffix, ec);
         const auto before = Version(file);
-        saved = {FrameJournal::Load(FrameJournal::PathFor(file)), true};
+        saved = {FrameJournal::Copy(FrameJournal::PathFor(file), FrameJournal::PathFor(copy)), true};
         if (!CopyIfPresent(file, copy, problem)) return false;
         std::string walProblem;
         if (!CopyIfPresent(file.string() + "-wal", copy.string() + "-wal", walProblem)) {
             saved.whole = false;
             if (Version(file) == before) {
-                Log::Warning("Save file {0}: its journal {1} cannot be read; this run plays on the save "
+                Log::Warning("Save file {0}: its journal cannot be read ({1}); this run plays on the save "
                              "without it", file.string(), walProblem);
                 return true;
             }
@@ -133,7 +133,8 @@ bool ReadCopy(const fs::path& copy, const fs::path& journalName, const SaveCopy&
     }
     if (read) {
         const auto generation = static_cast<std::uint32_t>(sqlite3_column_int64(version, 0));
-        const FrameJournal::Replay replay = FrameJournal::ReadBytes(saved.journal.bytes, generation, into);
+        FrameJournal::Replay replay = FrameJournal::Read(FrameJournal::PathFor(copy), generation, into);
+        replay.fileBytes = saved.journal.fileBytes;  // the copy may end early: the log speaks of the journal
         if (saved.journal.problem.empty()) {
             FrameJournal::ReportIgnoredTail(journalName, replay);
         } else {
@@ -176,6 +177,16 @@ MemoryCopy ReadMemoryCopy(const fs::path& file) {
     return snapshot;
 }
 
+// The save with its journals folded in, closed: setting it aside is then one rename, which a kill
+// cannot split. A save that cannot be opened is set aside with its journals as they are.
+SaveLock FoldIntoOneFile(const fs::path& file, SaveLock lock) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return lock;
+    SqliteStore::OpenResult opened = SqliteStore::OpenUnder(file, std::move(lock), SqliteStore::Failure::Quiet);
+    if (auto* failure = std::get_if<SqliteStore::OpenFailure>(&opened)) return std::move(failure->lock);
+    return SqliteStore::CloseKeepingLock(std::move(std::get<std::unique_ptr<SqliteStore>>(opened)));
+}
+
 // Keeps the newest set-asides of a new game, so starting over often does not fill the disk.
 void KeepNewestBackups(const fs::path& file) {
     const auto kept = savefiles::ListAside(file, "old");
@@ -193,6 +204,7 @@ void KeepNewestBackups(const fs::path& file) {
 
 std::unique_ptr<KeyValueStore> Store::OpenFile(const fs::path& file, SaveLock lock, bool newGame) {
     if (newGame && lock.Held()) {
+        lock = FoldIntoOneFile(file, std::move(lock));
         if (SetAside(file)) KeepNewestBackups(file);
     } else if (newGame) {
         Log::Warning("A new game was asked for, but the save {0} is not this run's to set aside ({1}); "
@@ -200,11 +212,28 @@ std::unique_ptr<KeyValueStore> Store::OpenFile(const fs::path& file, SaveLock lo
                      file.string(), lock.Problem());
         return std::make_unique<MemoryStore>();
     }
-    if (auto store = SqliteStore::Open(file, std::move(lock))) return store;
+    SqliteStore::OpenResult opened = SqliteStore::OpenUnder(file, std::move(lock));
+    if (auto* store = std::get_if<std::unique_ptr<SqliteStore>>(&opened)) return std::move(*store);
+    SaveLock kept = std::move(std::get<SqliteStore::OpenFailure>(opened).lock);
     MemoryCopy copy = ReadMemoryCopy(file);
     // Writing the save again is safe only with all it held in hand, and while no other copy plays.
-    if (!copy.whole || lock.TakenByAnother()) return std::move(copy.store);
-    return std::make_unique<ReopeningStore>(file, std::move(lock), std::move(copy.store));
+    if (!copy.whole || kept.TakenByAnother()) return std::move(copy.store);
+    return std::make_unique<ReopeningStore>(file, std::move(kept), std::move(copy.store));
+}
+
+SaveLock Store::TakeLock(const fs::path& file) {
+    const fs::path path = SaveLock::PathFor(file);
+    std::error_code ec;
+    // A folder there was never our lock file, and would keep every run from taking the lock.
+    if (fs::is_directory(path, ec)) {
+        std::string problem;
+        if (const auto aside = savefiles::MoveAside(path, "damaged", problem)) {
+            Log::Warning("Save lock {0} is not a file; kept it as {1}", path.string(), aside->string());
+        } else {
+            Log::Error("Save lock {0} is not a file and cannot be moved aside ({1})", path.string(), problem);
+        }
+    }
+    return SaveLock::Take(file);
 }
 
 fs::path Store::DefaultPath(std::string_view gameName) {

@@ -17,20 +17,25 @@ class Store {
 public:
     // Commits and closes the previous store; nullptr installs a fresh MemoryStore.
     static void Use(std::unique_ptr<KeyValueStore> store);
+    // Closes the current store (KeyValueStore::Close) and installs a fresh MemoryStore; false when
+    // the closed store could not keep all it held (it logged what and where it kept it).
+    static bool Close();
     // Valid until the next Use().
     static KeyValueStore& Current();
     static void EndFrame() { Current().Commit(); }
 
     // A SqliteStore on `file` under `lock`; when the file cannot be written or another copy of the
     // game holds the lock, a MemoryStore with what the save holds on disk (the file, SQLite's journal
-    // and the frame journal), read without writing a byte beside the save. `newGame` first sets the
-    // save aside as "<name>.old-<time>", keeping the kNewGameBackups newest of those; a copy without
-    // the lock leaves the save alone and plays the new game in memory.
+    // and the frame journal), read without writing a byte beside the save. `newGame` first folds the
+    // save's journals into it and sets it aside as "<name>.old-<time>", keeping the kNewGameBackups
+    // newest of those; a copy without the lock leaves the save alone and plays the new game in memory.
     static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file, SaveLock lock,
                                                    bool newGame = false);
     static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file) {
-        return OpenFile(file, SaveLock::Take(file));
+        return OpenFile(file, TakeLock(file));
     }
+    // SaveLock::Take, after setting aside a folder found where the lock file goes (logged).
+    static SaveLock TakeLock(const std::filesystem::path& file);
     static constexpr int kNewGameBackups = 3;
 
     // $XDG_DATA_HOME/<game>/save.db, else ~/.local/share/<game>/save.db; the folder is created.

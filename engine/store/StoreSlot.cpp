@@ -19,6 +19,12 @@ void Store::Use(std::unique_ptr<KeyValueStore> store) {
     Slot() = store ? std::move(store) : std::make_unique<MemoryStore>();
 }
 
+bool Store::Close() {
+    const bool stored = Slot()->Close();
+    Slot() = std::make_unique<MemoryStore>();
+    return stored;
+}
+
 KeyValueStore& Store::Current() { return *Slot(); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -67,6 +68,33 @@ TEST(CommandLineTest, BadInputStopsWithAnErrorCode) {
         EXPECT_FALSE(parsed.options) << words[0];
         EXPECT_NE(parsed.exitCode, 0) << words[0];
     }
+}
+
+// A command line that would harm the save: no save at all, a save no later run finds, or an output
+// written over the save or one of its files.
+TEST(CommandLineTest, PathsThatWouldHarmTheSaveAreRefused) {
+    const TempDir dir;
+    std::filesystem::create_directory_symlink(dir.Path(), dir / "link");
+    const std::string save = (dir / "s.db").string();
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--screenshot", (dir / "link" / "s.db.lock").string(), "--save", save},
+             {"--save", ""},
+             {"--save", "/no/such/folder/s.db"},
+             {"--screenshot", "s.db", "--at", "1", "--save", "s.db"},
+             {"--record", "s.db-wal", "--save", "s.db"},
+             {"--shots", "s.db.frames", "--every", "1", "--save", "s.db"},
+             {"--screenshot", "a.png", "--screenshot", "s.db-shm", "--save", "s.db"},
+             {"--balance", "--out", "s.db", "--save", "s.db"}}) {
+        const ParsedCommandLine parsed = Parse(words);
+        EXPECT_FALSE(parsed.options) << testing::PrintToString(words);
+        EXPECT_NE(parsed.exitCode, 0) << testing::PrintToString(words);
+    }
+    const ParsedCommandLine beside = Parse({"--screenshot", "s.db.png", "--record", "s.rec", "--save", "s.db"});
+    ASSERT_TRUE(beside.options);
+    CommandLine defaultSave;
+    defaultSave.recording.record = "/data/game/save.db";
+    EXPECT_EQ(OutputOverTheSave(defaultSave, "/data/game/save.db"), "--record /data/game/save.db");
+    EXPECT_EQ(OutputOverTheSave(*beside.options, "s.db"), "");
 }
 
 TEST(CommandLineTest, NumbersUpToTheirBoundsAreTaken) {

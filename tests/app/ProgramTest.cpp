@@ -13,6 +13,7 @@
 #include "engine/store/SqliteStore.h"
 #include "tests/app/GameProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +136,34 @@ TEST(ProgramTest, EveryLoopEndsOnTheFirstQuitSignal) {
         ::kill(game, SIGTERM);
         EXPECT_EQ(WaitExitWithin(game, 60), c.status) << ReadBytes(dir / "game.err");
     }
+}
+
+// A save the run could never write: at the end the game says where it kept the whole game instead,
+// ends with an error line, not "the save is closed", and exits with 4.
+TEST(ProgramTest, RunWhoseSaveTakesNothingSaysWhereItKeptTheGameAndFails) {
+    TempDir dir;
+    const fs::path saves = dir / "saves";
+    const fs::path save = saves / "save.db";
+    const fs::path temp = dir / "temp";
+    fs::create_directories(saves);
+    fs::create_directories(temp);
+    RunUnprivileged(dir.Path(), [&] {
+        pid_t first = StartGame(dir.Path(), "first", {"--headless", "--seconds", "1", "--save", save.string()});
+        ASSERT_EQ(WaitExit(first), 0) << ReadBytes(dir / "first.err");
+        fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+        ::setenv("TMPDIR", temp.c_str(), 1);
+
+        pid_t game = StartGame(dir.Path(), "game", {"--headless", "--seconds", "2", "--save", save.string()});
+        const Reaper reaper{game};
+        EXPECT_EQ(WaitExitWithin(game, 60), 4);
+
+        fs::permissions(saves, fs::perms::owner_all);
+        const std::string err = ReadBytes(dir / "game.err");
+        EXPECT_NE(err.find("Kept the whole game as " + (temp / "save.db.unsaved-").string()), std::string::npos)
+            << err;
+        EXPECT_NE(err.find("the save " + save.string() + " does not hold all of it"), std::string::npos) << err;
+        EXPECT_EQ(err.find("the save is closed"), std::string::npos) << err;
+    });
 }
 
 TEST(ProgramTest, BalanceIntoAFolderThatCannotBeMadeSaysSo) {

@@ -2,9 +2,10 @@
 // which Merge ran, before the views raised the kept tentacle), by closing the save or by dying with
 // the frames in the journal; a second process, this same test program run again on the same file,
 // boots the model and must find every slot level, upgrade level and price, the balance and the
-// current world as the first process had them once the merge ended. The second run is the test
-// ReadBackAfterRestart, which skips itself unless the first passes it the file through the
-// environment; it writes what it read to a file the first compares.
+// current world as the first process had them once the merge ended. The second run is a test that
+// exists only in the process started with the file in its environment (no listing of the suite
+// shows it); it writes what it read to a file the first compares, and a second run that writes
+// nothing (it skipped itself, or ran no test) fails the first.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -60,33 +61,46 @@ void Buy(UpgradeType type, int times = 1) {
 }
 
 // What the second process read, and all it printed. Its output goes to a file, never to the output
-// ctest reads: a "[  SKIPPED ]" of the child there would mark the parent test skipped.
+// ctest reads: a "[  SKIPPED ]" of the child there would mark the parent test skipped. The copy a
+// failing parent prints has those markers defused for the same reason.
 struct SecondRun {
     std::string read;
     std::string output;
 };
 
-// Runs this program again with only ReadBackAfterRestart on `file`; what it read, or why it read nothing.
-SecondRun RunSecondProcess(const std::filesystem::path& file) {
+constexpr std::string_view kSkipMarker = "[  SKIPPED ]";
+
+std::string Defused(std::string output) {
+    for (auto at = output.find(kSkipMarker); at != std::string::npos; at = output.find(kSkipMarker, at))
+        output.replace(at, kSkipMarker.size(), "[  skipped ]");
+    return output;
+}
+
+// Runs this program again with only the test `child` on `file`; what it read, or why it read nothing.
+SecondRun RunSecondProcess(const std::filesystem::path& file,
+                           const char* child = "EconomyRestartChild.ReadBackAfterRestart") {
     const std::filesystem::path report = file.string() + ".report";
     const std::filesystem::path output = file.string() + ".out";
+    const std::string filter = std::string("--gtest_filter=") + child;
     setenv(kStoreVar, file.c_str(), 1);
     setenv(kReportVar, report.c_str(), 1);
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) _exit(126);
-        execl("/proc/self/exe", "test_model", "--gtest_filter=EconomyRestart.ReadBackAfterRestart",
-              static_cast<char*>(nullptr));
+        execl("/proc/self/exe", "test_model", filter.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     unsetenv(kStoreVar);
     unsetenv(kReportVar);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return {"(the second process did not run)", {}};
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return {"(the second process did not run)", {}};
+    const std::string printed = Defused(ReadBytes(output));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {"(the second process failed: " + std::to_string(status) + ")", ReadBytes(output)};
-    return {ReadBytes(report), ReadBytes(output)};
+        return {"(the second process failed: " + std::to_string(status) + ")", printed};
+    if (!std::filesystem::exists(report))
+        return {"(the second process read nothing: it skipped itself or ran no test)", printed};
+    return {ReadBytes(report), printed};
 }
 
 // Plays into the middle of a merge on the current store; the frame in which Merge ran has ended.
@@ -149,15 +163,42 @@ TEST_F(EconomyRestart, KilledMidMergeRestartsFromTheFrameJournal) {
     EXPECT_EQ(second.read, expected) << "the second process printed:\n" << second.output;
 }
 
-TEST_F(EconomyRestart, ReadBackAfterRestart) {
-    const char* file = std::getenv(kStoreVar);
-    const char* report = std::getenv(kReportVar);
-    if (!file || !report) GTEST_SKIP() << "runs only as the second process of the restart tests";
-    engine::Store::Use(engine::Store::OpenFile(file));
-    Boot();
-    WriteBytes(report, Snapshot());
-    EXPECT_FALSE(WorldMgr::Instance().isOnMerge);
-    engine::Store::Use(nullptr);
+// A second run that skips itself must fail the first, not pass it, nor mark it skipped.
+TEST(EconomyRestartHarness, ASecondRunThatSkipsItselfFailsTheFirst) {
+    const TempDir folder;
+    const SecondRun second = RunSecondProcess(folder / "save.db", "EconomyRestartChild.SkipsItself");
+    EXPECT_EQ(second.read, "(the second process read nothing: it skipped itself or ran no test)");
+    // Not printed: with a marker left in it, ctest would read this test as skipped, not failed.
+    EXPECT_NE(second.output.find("skipped"), std::string::npos);
+    EXPECT_EQ(second.output.find(kSkipMarker), std::string::npos) << "ctest would read the parent as skipped";
 }
+
+// The tests of the second process.
+struct ReadBackAfterRestart : EconomyRestart {
+    void TestBody() override {
+        engine::Store::Use(engine::Store::OpenFile(std::getenv(kStoreVar)));
+        Boot();
+        WriteBytes(std::getenv(kReportVar), Snapshot());
+        EXPECT_FALSE(WorldMgr::Instance().isOnMerge);
+        engine::Store::Use(nullptr);
+    }
+};
+
+struct SkipsItself : ::testing::Test {
+    void TestBody() override { GTEST_SKIP() << "as a second run that finds nothing to do"; }
+};
+
+template <class Child>
+void RegisterChild(const char* name) {
+    ::testing::RegisterTest("EconomyRestartChild", name, nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> ::testing::Test* { return new Child(); });
+}
+
+[[maybe_unused]] const bool kChildrenRegistered = [] {
+    if (!std::getenv(kStoreVar) || !std::getenv(kReportVar)) return false;
+    RegisterChild<ReadBackAfterRestart>("ReadBackAfterRestart");
+    RegisterChild<SkipsItself>("SkipsItself");
+    return true;
+}();
 
 }  // namespace

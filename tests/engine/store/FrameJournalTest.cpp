@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/FrameJournal.h"
+#include "engine/store/ReopeningStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 
@@ -133,6 +136,9 @@ const JournalDamage kJournalDamages[] = {
     // Only the last record can be torn: a size that runs past the end with whole records after it is damage.
     {"SizeRunningPastTheEndInTheMiddle", [](std::string& bytes, std::size_t size) { bytes[2 * size + 2] = 1; }, 2,
      LogLevel::Warning, "size runs past the end"},
+    // The only whole record after it ends at the journal's last byte.
+    {"SizeRunningPastTheEndBeforeTheLastRecord", [](std::string& bytes, std::size_t size) { bytes[3 * size + 2] = 1; },
+     3, LogLevel::Warning, "size runs past the end"},
     {"RandomBytes",
      [](std::string& bytes, std::size_t) {
          std::uint32_t x = 12345;
@@ -249,18 +255,22 @@ struct UnreadableJournal {
     void (*arm)(const fs::path& journal, std::size_t recordSize);
     int counter;  // what the run plays on
     const char* logged;
+    bool partial;  // the run's memory copy lacks part of the journal too
 };
 
 const UnreadableJournal kUnreadableJournals[] = {
     {"OpenFailsWithAnIoError", [](const fs::path& j, std::size_t) { failingfiles::FailOpens(j, EIO); }, 5,
-     "cannot be read (it cannot be opened: Input/output error)"},
+     "cannot be read (it cannot be opened: Input/output error)", false},
     {"OpenFailsOnAFullDisk", [](const fs::path& j, std::size_t) { failingfiles::FailOpens(j, ENOSPC); }, 5,
-     "cannot be read (it cannot be opened: No space left on device)"},
+     "cannot be read (it cannot be opened: No space left on device)", false},
+    // Refused is not missing: frames may be there.
+    {"OpenIsRefused", [](const fs::path& j, std::size_t) { failingfiles::FailOpens(j, EACCES); }, 5,
+     "cannot be read (it cannot be opened: Permission denied)", false},
     {"FirstReadFails", [](const fs::path& j, std::size_t) { failingfiles::FailReads(j, EIO); }, 0,
-     "cannot be read (it cannot be read: Input/output error)"},
+     "cannot be read (it cannot be read: Input/output error)", true},
     {"ReadFailsAfterTwoFrames",
      [](const fs::path& j, std::size_t size) { failingfiles::FailReads(j, EIO, 2 * size + 3); }, 2,
-     "cannot be read (it cannot be read: Input/output error)"},
+     "cannot be read (it cannot be read: Input/output error)", true},
 };
 
 class JournalThatCannotBeRead : public ::testing::TestWithParam<UnreadableJournal> {};
@@ -277,6 +287,9 @@ TEST_P(JournalThatCannotBeRead, IsNeverCutAndTheRunPlaysInMemoryOnWhatWasRead) {
     {
         auto store = Store::OpenFile(file);
         EXPECT_EQ(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+        if (GetParam().partial) {
+            EXPECT_EQ(dynamic_cast<ReopeningStore*>(store.get()), nullptr) << "a partial copy must never be written back";
+        }
         EXPECT_EQ(store->GetInt("counter", 0), GetParam().counter);
         store->SetInt("counter", 99);
         store->Commit();
@@ -290,6 +303,59 @@ TEST_P(JournalThatCannotBeRead, IsNeverCutAndTheRunPlaysInMemoryOnWhatWasRead) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, JournalThatCannotBeRead, ::testing::ValuesIn(kUnreadableJournals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes of address space this process uses now.
+std::uint64_t AddressSpace() {
+    std::uint64_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A journal larger than the memory the game may take (a sparse file of zeros) is read in pieces, and
+// kept aside by a rename, not a copy: the save opens within a gigabyte more of address space.
+TEST(FrameJournal, JournalLargerThanMemoryOpensWithinBoundedMemory) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path journal = FrameJournal::PathFor(file);
+    SqliteStore::Open(file)->SetInt("counter", 7);
+    constexpr std::uint64_t kJournalBytes = 4ull << 30;
+    { std::ofstream(journal, std::ios::binary); }
+    fs::resize_file(journal, kJournalBytes);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlim_t limit = AddressSpace() + (1ull << 30);
+        const rlimit bound{limit, limit};
+        ::setrlimit(RLIMIT_AS, &bound);
+        auto store = SqliteStore::Open(file);
+        ::_exit(store && store->GetInt("counter", 0) == 7 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the open failed or aborted: " << status;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        kept += entry.path().filename().string().starts_with("save.db.frames.damaged-") &&
+                fs::file_size(entry.path()) == kJournalBytes;
+    EXPECT_EQ(kept, 1);
+}
+
+// A read that a signal interrupts is tried again: nothing is wrong with the journal.
+TEST(FrameJournal, ReadInterruptedBySignalIsTriedAgain) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path journal = FrameJournal::PathFor(file);
+    CrashAfter(file, [](SqliteStore& store) { CountFrames(store, 1, 5); });
+    failingfiles::FailReads(journal, EINTR, ReadBytes(journal).size() / 2, 1);
+    LogCapture log;
+
+    auto store = SqliteStore::Open(file);
+
+    failingfiles::Disarm();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("counter", 0), 5);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+}
 
 // A folder where the journal goes was never a journal of ours: it is kept aside whole and the save
 // goes on as usual.

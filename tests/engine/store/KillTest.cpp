@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/FrameJournal.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
 #include "tests/engine/store/KillingVfs.h"
 
 using namespace engine;
@@ -195,6 +196,54 @@ TEST_P(KilledAt, EveryStepOfTheMomentLosesAtMostTheFrameUnderWay) {
             << "step " << step;
     }
     EXPECT_GT(kills, 2) << "the moment wrote almost nothing: the kills missed it";
+}
+
+// Every file of the folder whose name starts with `prefix`.
+std::vector<std::string> Named(const std::filesystem::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// A kill at any step of a new game's set-aside leaves the old game whole somewhere: still in place,
+// or kept aside as one file, with nothing of it in a journal that could be parted from it.
+TEST(NewGame, KilledDuringTheSetAsideNeverPartsTheOldSaveFromItsJournal) {
+    TempDir prepared;
+    DiedWithFramesInTheJournal(prepared / "save.db");  // counter 6, frames 4 to 6 in the journal only
+    int kills = 0;
+    for (int step = 1;; ++step) {
+        ASSERT_LT(step, 1000) << "the set-aside never ends";
+        TempDir dir;
+        CopySave(prepared.Path(), dir.Path());
+        const auto file = dir / "save.db";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killingvfs::Install();
+            killingvfs::Arm(step);
+            Store::OpenFile(file, Store::TakeLock(file), true).reset();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const bool finished = WIFEXITED(status);
+        ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+        kills += !finished;
+
+        const auto old = Named(dir.Path(), "save.db.old-");
+        EXPECT_TRUE(Named(dir.Path(), "save.db.frames.orphan-").empty()) << "step " << step;
+        if (old.empty()) {
+            ASSERT_FALSE(finished) << "the new game kept nothing of the old one";
+            EXPECT_EQ(SqliteStore::Open(file)->GetInt("counter", -1), 6) << "step " << step;
+            continue;
+        }
+        ASSERT_EQ(old.size(), 1u) << "step " << step << ": the old save was split into " << old.size() << " files";
+        EXPECT_EQ(SqliteStore::Open(dir / old[0])->GetInt("counter", -1), 6) << "step " << step;
+        EXPECT_FALSE(SqliteStore::Open(file)->HasKey("counter")) << "step " << step;
+        if (finished) break;
+    }
+    EXPECT_GT(kills, 2) << "the set-aside wrote almost nothing: the kills missed it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, KilledAt, ::testing::ValuesIn(kMoments),

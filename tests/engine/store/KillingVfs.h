@@ -2,30 +2,37 @@
 // its Nth write, sync or truncate since it was armed: a test can stop the save at every step of a fold,
 // a close or the replay of an open, not only at random moments. Install it (as the default VFS) before
 // the save opens, and only in a child process. It can also fail the next writes, syncs and truncates
-// with an I/O error, as a failing disk would (FailNext), in any process.
+// with an I/O error, as a failing disk would (FailNext), in any process, and its next reads (FailNextReads);
+// FailOnly keeps those failures to one save's files.
 #pragma once
 
 #include <sqlite3.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <string>
+
 namespace killingvfs {
 
 inline int countdown = 0;  // 0: disarmed
 inline int failures = 0;   // steps still to fail
+inline int readFailures = 0;
+inline std::string failOnly;  // a save file whose own files alone fail; empty: every file
+inline int mainOpens = 0;     // database files opened; a test sets it to 0 first
 inline sqlite3_vfs* base = nullptr;
 
 struct File {
     sqlite3_file self;
+    bool failing;        // its writes, syncs, truncates and reads may fail
     sqlite3_file* real;  // the base VFS's file, in the memory right after this struct
 };
 
 inline sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
 
 // True when this step is to fail instead of reaching the file.
-inline bool Fails() {
-    if (failures == 0) return false;
-    --failures;
+inline bool Fails(sqlite3_file* file, int& count = failures) {
+    if (count == 0 || !reinterpret_cast<File*>(file)->failing) return false;
+    --count;
     return true;
 }
 
@@ -35,17 +42,20 @@ inline int AfterStep(int code) {
 }
 
 inline int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
-inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); }
+inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    if (Fails(f, readFailures)) return SQLITE_IOERR_READ;
+    return Real(f)->pMethods->xRead(Real(f), p, n, at);
+}
 inline int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
-    if (Fails()) return SQLITE_IOERR_WRITE;
+    if (Fails(f)) return SQLITE_IOERR_WRITE;
     return AfterStep(Real(f)->pMethods->xWrite(Real(f), p, n, at));
 }
 inline int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-    if (Fails()) return SQLITE_IOERR_TRUNCATE;
+    if (Fails(f)) return SQLITE_IOERR_TRUNCATE;
     return AfterStep(Real(f)->pMethods->xTruncate(Real(f), size));
 }
 inline int Sync(sqlite3_file* f, int flags) {
-    if (Fails()) return SQLITE_IOERR_FSYNC;
+    if (Fails(f)) return SQLITE_IOERR_FSYNC;
     return AfterStep(Real(f)->pMethods->xSync(Real(f), flags));
 }
 inline int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
@@ -73,6 +83,9 @@ inline const sqlite3_io_methods kMethods = {
 inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const std::string path = name ? name : "";
+    file->failing = failOnly.empty() || path == failOnly || path == failOnly + "-wal" || path == failOnly + "-journal";
+    if (flags & SQLITE_OPEN_MAIN_DB) ++mainOpens;
     const int code = base->xOpen(base, name, file->real, flags, outFlags);
     file->self.pMethods = file->real->pMethods ? &kMethods : nullptr;
     return code;
@@ -95,5 +108,8 @@ inline void Install() {
 inline void Arm(int steps) { countdown = steps; }
 // The next `steps` writes, syncs or truncates fail with an I/O error, leaving the file as it was.
 inline void FailNext(int steps) { failures = steps; }
+inline void FailNextReads(int reads) { readFailures = reads; }
+// Failures reach only `save` and its SQLite journals from now on; an empty path: every file again.
+inline void FailOnly(const std::string& save) { failOnly = save; }
 
 }  // namespace killingvfs

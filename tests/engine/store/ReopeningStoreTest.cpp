@@ -73,7 +73,9 @@ TEST(ReopeningStore, KeepsTryingWhileTheSaveStaysUnwritable) {
     LogCapture log;
     auto store = Store::OpenFile(file);
     ASSERT_NE(dynamic_cast<ReopeningStore*>(store.get()), nullptr);
+    killingvfs::mainOpens = 0;
     for (int frame = 0; frame < 3 * ReopeningStore::kRetryFrames; ++frame) store->Commit();
+    EXPECT_EQ(killingvfs::mainOpens, 3) << "one try a minute";
     EXPECT_EQ(log.Count("cannot be written"), 1) << "each retry should be silent";
     killingvfs::FailNext(0);
     store->SetInt("a", 1);
@@ -81,7 +83,31 @@ TEST(ReopeningStore, KeepsTryingWhileTheSaveStaysUnwritable) {
     EXPECT_TRUE(static_cast<ReopeningStore&>(*store).Writes());
 }
 
+// The memory holds the whole game: a key the run deleted must go from the file too.
+TEST(ReopeningStore, KeyDeletedInMemoryIsGoneFromTheSaveOnceItIsWrittenAgain) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    {
+        auto saved = SqliteStore::Open(file);
+        saved->SetInt("retired", 1);
+        saved->SetString("Gold", "125");
+    }
+    failingfiles::FailOpens(SaveLock::PathFor(file), ENOSPC);
+    auto store = Store::OpenFile(file);
+    failingfiles::Disarm();
+    ASSERT_NE(dynamic_cast<ReopeningStore*>(store.get()), nullptr);
+    store->DeleteKey("retired");
+    for (int frame = 0; frame < ReopeningStore::kRetryFrames; ++frame) store->Commit();
+    ASSERT_TRUE(static_cast<ReopeningStore&>(*store).Writes());
+    store.reset();
+
+    auto reopened = SqliteStore::Open(file);
+    EXPECT_FALSE(reopened->HasKey("retired"));
+    EXPECT_EQ(reopened->GetString("Gold", ""), "125");
+}
+
 // The memory copy reads what it can: a SQLite journal that cannot be copied leaves out only itself.
+// (Only the lock's holder sets such a folder aside, so here another copy holds the save.)
 TEST(ReopeningStore, MemoryCopyOfASaveWhoseWalIsAFolderReadsTheFileAndTheFrameJournal) {
     TempDir dir;
     const fs::path file = dir / "save.db";
@@ -96,15 +122,63 @@ TEST(ReopeningStore, MemoryCopyOfASaveWhoseWalIsAFolderReadsTheFileAndTheFrameJo
     }
     fs::remove(file.string() + "-wal");
     fs::create_directory(file.string() + "-wal");
+    const SaveLock another = SaveLock::Take(file);
     LogCapture log;
 
     auto store = Store::OpenFile(file);
 
     EXPECT_EQ(dynamic_cast<SqliteStore*>(store.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<ReopeningStore*>(store.get()), nullptr) << "a partial copy must never be written back";
     EXPECT_EQ(store->GetInt("folded", 0), 1);
     EXPECT_EQ(store->GetInt("journalled", 0), 2);
+    EXPECT_TRUE(log.Contains("its journal cannot be read (" + file.string() + "-wal: "));
     EXPECT_TRUE(log.Contains("this run plays on the save without it"));
 }
+
+// A folder where one of the save's files goes was never ours: the run that holds the save sets it
+// aside whole, says so in one line, and saves as usual.
+struct FolderInThePlace {
+    const char* name;
+    const char* suffix;   // of the folder's place after the save's name
+    int folded;           // what the save plays on afterwards
+};
+
+const FolderInThePlace kFolders[] = {
+    {"OfSqlitesJournal", "-wal", 1},
+    {"OfTheLockFile", ".lock", 1},
+    {"OfTheSaveItself", "", 0},  // the save was the folder: a fresh one starts
+};
+
+class FolderInThePlaceOf : public ::testing::TestWithParam<FolderInThePlace> {};
+
+TEST_P(FolderInThePlaceOf, IsSetAsideAndTheSaveIsWrittenAgain) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const fs::path place = file.string() + GetParam().suffix;
+    if (*GetParam().suffix) SqliteStore::Open(file)->SetInt("folded", 1);
+    fs::remove(place);
+    fs::create_directory(place);
+    WriteBytes(place / "note.txt", "mine");
+    LogCapture log;
+
+    {
+        auto store = Store::OpenFile(file);
+        ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr) << log.Lines().back().text;
+        EXPECT_EQ(store->GetInt("folded", 0), GetParam().folded);
+        store->SetInt("after", 1);
+    }
+
+    EXPECT_TRUE(log.Contains(place.string() + " is not a file") || log.Contains("(it is not a file); kept it as"))
+        << log.Lines().front().text;
+    EXPECT_TRUE(log.Contains("kept it as " + place.string() + ".damaged-")) << log.Lines().front().text;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        kept += entry.path().filename().string().starts_with(place.filename().string() + ".damaged-") &&
+                ReadBytes(entry.path() / "note.txt") == "mine";
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(SqliteStore::Open(file)->GetInt("after", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FolderInThePlaceOf, ::testing::ValuesIn(kFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
+#include "tests/engine/store/FailingFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 #include "engine/core/Log.h"
@@ -245,6 +247,44 @@ TEST(SqliteStore, ReadOnlyFolderStartsFromTheSavedProgressWithoutTouchingIt) {
         EXPECT_EQ(store->GetString("Gold", "0"), "250");
         EXPECT_EQ(store->GetInt("CurrentWorldID", 0), 5);
         EXPECT_EQ(ReadBytes(file), before);
+    });
+}
+
+// Lines that name the fault the player can act on, not what it led to further on.
+TEST(SqliteStore, AnIoErrorAtOpenIsNamedAsSuchNotAsAReadOnlyDatabase) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    SqliteStore::Open(file)->SetInt("a", 1);
+    failingfiles::FailOpens(file, EIO);
+    LogCapture log;
+
+    auto store = Store::OpenFile(file);
+    store->SetInt("a", 2);
+    store->Commit();
+
+    failingfiles::Disarm();
+    EXPECT_EQ(store->GetInt("a", 0), 2);
+    EXPECT_TRUE(log.Contains(file.string() + " cannot be written (it cannot be opened for writing: Input/output error)"))
+        << log.Lines().front().text;
+    EXPECT_FALSE(log.Contains("readonly"));
+}
+
+TEST(SqliteStore, ReadOnlyFolderWithoutALockFileSaysTheFolderCannotBeWritten) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    RunUnprivileged(dir.Path(), [&] {
+        SqliteStore::Open(file)->SetInt("a", 1);
+        fs::remove(SaveLock::PathFor(file));
+        fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        LogCapture log;
+
+        auto store = Store::OpenFile(file);
+
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        EXPECT_EQ(store->GetInt("a", 0), 1);
+        EXPECT_TRUE(log.Contains("its folder cannot be written, so its lock file cannot be made: Permission denied"))
+            << log.Lines().front().text;
+        EXPECT_FALSE(log.Contains("No such file"));
     });
 }
 
