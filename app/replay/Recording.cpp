@@ -15,7 +15,7 @@
 namespace replay {
 namespace {
 
-constexpr std::array<const char*, 5> kAdEventNames = {"loaded", "shown", "failed", "reward", "closed"};
+constexpr std::array<const char*, 6> kAdEventNames = {"loaded", "shown", "failed", "reward", "closed", "withdrawn"};
 
 // Up to four words of a line.
 struct Words {
