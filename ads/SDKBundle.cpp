@@ -183,13 +183,13 @@ void SDKBundle::TrackCustomEvent(const std::string& eventName, const Args& args)
 }
 
 void SDKBundle::Start(const StartOptions& options) {
-    UseAnalytics(options.analyticsFile.empty() ? std::make_unique<Vexa::AnalyticsLog>()
-                                               : std::make_unique<Vexa::AnalyticsLog>(options.analyticsFile));
     if (options.network) {
         UseNetwork(options.network());
     } else {
         UseLocalNetwork(options.adSeconds);
     }
+    UseAnalytics(options.analyticsFile.empty() ? std::make_unique<Vexa::AnalyticsLog>()
+                                               : std::make_unique<Vexa::AnalyticsLog>(options.analyticsFile));
     Vexa::AdConsent::Run(options.platformConsent);
 }
 
