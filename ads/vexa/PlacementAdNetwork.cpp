@@ -93,6 +93,10 @@ void PlacementAdNetwork::Apply(const Pending& pending) {
         case Callback::BeforeAd:
             if (adBreak.shown) return;
             adBreak.shown = true;
+            if (adBreak.offered && !adBreak.accepted) {  // the API showed the offer on its own
+                adBreak.accepted = true;
+                Note(engine::AdEvent::Withdrawn, engine::AdFormat::Rewarded);
+            }
             Note(engine::AdEvent::Shown, adBreak.format);
             return;
         case Callback::Viewed:
