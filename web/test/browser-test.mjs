@@ -621,7 +621,9 @@ async function publisherBundle(browser, url) {
     const stand = await standInState(page);
     check(!report.publisher.rewardedReady && !report.publisher.interstitialReady && tentacles(report) === 2 &&
           report.frames > tipped.frames + 10 && !report.windows.some((w) => w.name === 'AdCard') && !stand.ads && !stand.tag,
-          'with the ad script blocked no ad is offered, the tip shows, no local card, no hang');
+          `with the ad script blocked no ad is offered, the tip shows, no local card, no hang ` +
+          `(${JSON.stringify(report.publisher)}, ${tentacles(report)} tentacles, ${tipped.frames} -> ${report.frames} frames, ` +
+          `stand-ins ${JSON.stringify(stand).slice(0, 200)})`);
     check(problems.length === 0, `no errors with the ad script blocked${problems.length ? ': ' + problems.join(' | ') : ''}`);
     await context.close();
   }
