@@ -575,8 +575,7 @@ async function publisherBundle(browser, url) {
     const sentBefore = (fetched.get(test.analyticsScript) || 0) + (fetched.get(test.pixelScript) || 0);
     const { context, page } = await openPublisherPage(browser, url, { consent: 'refused', reward: 'dismissed' }, adOfferSave());
     const after = await watchRewardedAd(page);
-    await page.waitForTimeout(500);
-    const report = await page.evaluate(() => gameReport());
+    const report = await waitForReport(page, (r) => r.seconds > after.seconds + 0.5, 'the game plays on after the dismissed ad');
     check(tentacles(report) === 2 && report.publisher.rewardAds === 0, `a dismissed reward grants nothing (${tentacles(after)} tentacles)`);
     const stand = await standInState(page);
     const sent = (fetched.get(test.analyticsScript) || 0) + (fetched.get(test.pixelScript) || 0) - sentBefore;
@@ -598,11 +597,10 @@ async function publisherBundle(browser, url) {
     await waitForReport(page, (r) => tentacles(r) === 3, 'the Add card buys a tentacle');
     await closeNewTentacleWindow(page, 1500);
     const capped = await waitForReport(page, (r) => r.publisher.interstitialAds === 1, 'an interstitial is asked');
-    await page.waitForTimeout(600);
-    const report = await page.evaluate(() => gameReport());
+    const report = await waitForReport(page, (r) => r.frames > capped.frames + 10, 'the game plays on after the capped break');
     const stand = await standInState(page);
     check(stand.ads.breaks.some(([type]) => type === 'next') && stand.ads.shown.length === 0 && !report.publisher.adOnScreen &&
-          report.frames > capped.frames + 10 && report.publisher.interstitialReady,
+          report.publisher.interstitialReady,
           'a frequency-capped interstitial shows nothing, the game plays on, and the next one may be asked');
     check(!report.publisher.rewardedReady && stand.ads.breaks.some(([type]) => type === 'reward'),
           'with no fill a reward is asked and never offered');
@@ -616,11 +614,10 @@ async function publisherBundle(browser, url) {
     const waited = await waitForReport(page, (r) => r.publisher.consent === 0, 'the consent wait ends as not consented', 10000);
     await tapButton(page, findButton(waited, '/Add/btnAD'));
     const tipped = await waitForReport(page, (r) => r.windows.some((w) => w.name === 'VexaMsgTipWindow'), 'the no-ad tip shows');
-    await page.waitForTimeout(500);
-    const report = await page.evaluate(() => gameReport());
+    const report = await waitForReport(page, (r) => r.frames > tipped.frames + 10, 'the game plays on under the tip');
     const stand = await standInState(page);
     check(!report.publisher.rewardedReady && !report.publisher.interstitialReady && tentacles(report) === 2 &&
-          report.frames > tipped.frames + 10 && !report.windows.some((w) => w.name === 'AdCard') && !stand.ads && !stand.tag,
+          !report.windows.some((w) => w.name === 'AdCard') && !stand.ads && !stand.tag,
           `with the ad script blocked no ad is offered, the tip shows, no local card, no hang ` +
           `(${JSON.stringify(report.publisher)}, ${tentacles(report)} tentacles, ${tipped.frames} -> ${report.frames} frames, ` +
           `stand-ins ${JSON.stringify(stand).slice(0, 200)})`);
