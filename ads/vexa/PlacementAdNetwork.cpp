@@ -49,7 +49,6 @@ void PlacementAdNetwork::Update(float deltaSeconds) {
 void PlacementAdNetwork::OnReady() { pending_.push_back({Callback::Ready, 0, false}); }
 void PlacementAdNetwork::OnBeforeReward(int breakId) { pending_.push_back({Callback::BeforeReward, breakId, false}); }
 void PlacementAdNetwork::OnAdViewed(int breakId) { pending_.push_back({Callback::Viewed, breakId, false}); }
-void PlacementAdNetwork::OnAdDismissed(int breakId) { pending_.push_back({Callback::Dismissed, breakId, false}); }
 
 // The screen belongs to the ad from its start: the game stops before the next frame.
 void PlacementAdNetwork::OnBeforeAd(int breakId) {
@@ -109,7 +108,6 @@ void PlacementAdNetwork::Apply(const Pending& pending) {
         case Callback::Done:
             Done(*slot, pending.viewedStatus);
             return;
-        case Callback::Dismissed:
         case Callback::Ready:
             return;
     }

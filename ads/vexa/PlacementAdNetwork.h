@@ -46,13 +46,13 @@ public:
     void OnBeforeAd(int breakId);
     void OnAfterAd(int breakId);
     void OnAdViewed(int breakId);
-    void OnAdDismissed(int breakId);
+    void OnAdDismissed(int /*breakId*/) {}  // no reward: the close that follows says the rest
     void OnAdBreakDone(int breakId, std::string_view breakStatus);
 
     bool AdOnScreen() const { return onScreen_ != 0; }
 
 private:
-    enum class Callback { Ready, BeforeReward, BeforeAd, AfterAd, Viewed, Dismissed, Done };
+    enum class Callback { Ready, BeforeReward, BeforeAd, AfterAd, Viewed, Done };
     struct Pending {
         Callback callback;
         int breakId;

@@ -554,6 +554,18 @@ async function publisherBundle(browser, url) {
     check(stand.tag.config.includes(test.measurementId) && stand.pixel.init.includes(test.pixelId) &&
           stand.tag.consent.some(([what, state]) => what === 'update' && state.analytics_storage === 'granted'),
           'the tag and the pixel started on their ids, the tag with the consent granted');
+    const recording = await page.evaluate(() => gameRecording());
+    check(/\nad-network placement\n/.test(recording) && /\na reward rewarded\n/.test(recording) && /\na shown interstitial\n/.test(recording),
+          'the session is recorded with the ad breaks as the network\'s events');
+    replaced.set('/replays/publisher.rec', recording);
+    const replay = await context.newPage();
+    await replay.goto(url + '?replay=replays/publisher.rec');
+    await replay.waitForFunction(() => window.Module && Module.replayDone, null, { timeout: 60000, polling: 500 });
+    const replayed = (await replay.evaluate(() => gameReport())).replay;
+    check(replayed.drift === null && replayed.framesPlayed === replayed.framesRecorded && replayed.secondsChecked > 5,
+          `a session with real ads replays to its end (${replayed.framesPlayed} frames, ${replayed.secondsChecked} seconds matched` +
+          `${replayed.drift ? `; drifted at second ${replayed.drift.second}: ${replayed.drift.what}` : ''})`);
+    await replay.close();
     const cached = await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       const names = await caches.keys();
