@@ -556,7 +556,7 @@ async function publisherBundle(browser, url) {
           'the tag and the pixel started on their ids, the tag with the consent granted');
     const recording = await page.evaluate(() => gameRecording());
     check(/\nad-network placement\n/.test(recording) && /\na reward rewarded\n/.test(recording) && /\na shown interstitial\n/.test(recording),
-          'the session is recorded with the ad breaks as the network\'s events');
+          `the session is recorded with the ad breaks as the network's events (${recording.match(/\na [a-z]+ [a-z]+/g)?.join('').replaceAll('\n', '; ')})`);
     replaced.set('/replays/publisher.rec', recording);
     const replay = await context.newPage();
     await replay.goto(url + '?replay=replays/publisher.rec');

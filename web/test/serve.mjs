@@ -50,7 +50,7 @@ export function serve(root, port = 0, replaced = new Map(), standIns = new Map()
       return;
     }
     if (replaced.has(url.pathname)) {
-      response.writeHead(200, { 'Content-Type': types[path.extname(url.pathname)], 'Cache-Control': 'no-store' })
+      response.writeHead(200, { 'Content-Type': types[path.extname(url.pathname)] || 'application/octet-stream', 'Cache-Control': 'no-store' })
         .end(replaced.get(url.pathname));
       return;
     }
