@@ -36,26 +36,27 @@ std::unique_ptr<engine::Analytics>& AnalyticsSlot() {
 
 // Reads one field when it is there and of the right kind; otherwise logs and keeps the default.
 template <class T>
-void ReadField(const nlohmann::json& json, const char* name, T& field) {
+void ReadField(const nlohmann::json& json, const char* name, T& field, const char* record = SDKBundle::kSettingsPath) {
     const auto it = json.find(name);
     if (it == json.end()) {
-        engine::Log::Warning("{0}: no {1}; using {2}", SDKBundle::kSettingsPath, name, field);
+        engine::Log::Warning("{0}: no {1}; using {2}", record, name, field);
         return;
     }
     const bool fits = std::is_same_v<T, bool>          ? it->is_boolean()
                       : std::is_same_v<T, std::string> ? it->is_string()
                                                        : it->is_number();
     if (!fits) {
-        engine::Log::Warning("{0}: {1} is {2}; using {3}", SDKBundle::kSettingsPath, name, it->dump(), field);
+        engine::Log::Warning("{0}: {1} is {2}; using {3}", record, name, it->dump(), field);
         return;
     }
     field = it->get<T>();
 }
 
 // Seconds and chances must be numbers a clock can run on.
-void CheckRange(float& value, const char* name, float low, float high, float fallback) {
+void CheckRange(float& value, const char* name, float low, float high, float fallback,
+                const char* record = SDKBundle::kSettingsPath) {
     if (value >= low && value <= high) return;
-    engine::Log::Warning("{0}: {1} = {2} is outside {3} to {4}; using {5}", SDKBundle::kSettingsPath, name, value, low, high, fallback);
+    engine::Log::Warning("{0}: {1} = {2} is outside {3} to {4}; using {5}", record, name, value, low, high, fallback);
     value = fallback;
 }
 
@@ -101,6 +102,46 @@ SDKBundle::Settings SDKBundle::ReadSettings() {
 
 namespace {
 
+// An address the page may load a script from; anything else is logged and left out.
+void CheckAddress(std::string& address, const char* name) {
+    if (address.empty() || address.starts_with("https://") || address.starts_with("http://")) return;
+    engine::Log::Warning("{0}: {1} \"{2}\" is not an http(s) address; no script is loaded for it", SDKBundle::kPublisherPath, name, address);
+    address.clear();
+}
+
+}  // namespace
+
+SDKBundle::Publisher SDKBundle::ReadPublisher() {
+    Publisher publisher;
+    const std::optional<std::string> text = engine::Resources::ReadText(kPublisherPath, engine::ResourceKind::Template);
+    if (!text) return publisher;
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        engine::Log::Error("{0} is not a JSON object; no publisher: the stand-ins run", kPublisherPath);
+        return publisher;
+    }
+    const auto read = [&json](const char* name, auto& field) {
+        if (json.contains(name)) ReadField(json, name, field, kPublisherPath);
+    };
+    read("adClientId", publisher.adClientId);
+    read("testAds", publisher.testAds);
+    read("measurementId", publisher.measurementId);
+    read("pixelId", publisher.pixelId);
+    read("adScript", publisher.adScript);
+    read("consentScript", publisher.consentScript);
+    read("analyticsScript", publisher.analyticsScript);
+    read("pixelScript", publisher.pixelScript);
+    read("consentWaitSeconds", publisher.consentWaitSeconds);
+    CheckAddress(publisher.adScript, "adScript");
+    CheckAddress(publisher.consentScript, "consentScript");
+    CheckAddress(publisher.analyticsScript, "analyticsScript");
+    CheckAddress(publisher.pixelScript, "pixelScript");
+    CheckRange(publisher.consentWaitSeconds, "consentWaitSeconds", 0, 30, Publisher{}.consentWaitSeconds, kPublisherPath);
+    return publisher;
+}
+
+namespace {
+
 nlohmann::json ArgumentJson(const Arg& arg) {
     return std::visit([](const auto& v) -> nlohmann::json {
         using V = std::decay_t<decltype(v)>;
@@ -142,17 +183,25 @@ void SDKBundle::TrackCustomEvent(const std::string& eventName, const Args& args)
 }
 
 void SDKBundle::Start(const StartOptions& options) {
+    if (options.network) {
+        UseNetwork(options.network());
+    } else {
+        UseLocalNetwork(options.adSeconds);
+    }
+    UseAnalytics(options.analyticsFile.empty() ? std::make_unique<Vexa::AnalyticsLog>()
+                                               : std::make_unique<Vexa::AnalyticsLog>(options.analyticsFile));
+    Vexa::AdConsent::Run(options.platformConsent);
+}
+
+void SDKBundle::UseLocalNetwork(float adSeconds) {
     Vexa::LocalNetworkSettings network = GetSettings().localNetwork;
-    network.adSeconds = options.adSeconds;
+    network.adSeconds = adSeconds;
     auto local = std::make_unique<Vexa::LocalAdNetwork>(network);
     Vexa::LocalAdNetwork* closer = local.get();
     auto card = std::make_unique<Vexa::AdCard>([closer] { closer->CloseEarly(); });
     local->UseCard(card.get());
     UseNetwork(std::move(local));
     CardSlot() = std::move(card);
-    UseAnalytics(options.analyticsFile.empty() ? std::make_unique<Vexa::AnalyticsLog>()
-                                               : std::make_unique<Vexa::AnalyticsLog>(options.analyticsFile));
-    Vexa::AdConsent::Run();
 }
 
 engine::AdNetwork& SDKBundle::Network() { return *NetworkSlot(); }

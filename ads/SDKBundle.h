@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,21 @@ class SDKBundle {
 public:
     static constexpr int maxEventCount = 4;
     static constexpr const char* kSettingsPath = "SDKBundle/Settings";
+    static constexpr const char* kPublisherPath = "SDKBundle/Publisher";
+
+    // Who earns from and learns from the browser build: empty ids keep our own stand-ins (the local
+    // ad card, the console). The addresses are those of the scripts the page loads for them.
+    struct Publisher {
+        std::string adClientId;      // the ad placement API's client; empty: the local network
+        bool testAds = false;        // the ad script shows test advertisements only
+        std::string measurementId;   // the analytics tag's; empty: no analytics tag
+        std::string pixelId;         // the social network's pixel; empty: no pixel
+        std::string adScript, consentScript, analyticsScript, pixelScript;  // addresses (http or https)
+        float consentWaitSeconds = 4;  // then the player counts as not consenting
+
+        bool PlacementAds() const { return !adClientId.empty(); }
+        bool AsksConsent() const { return PlacementAds() || !measurementId.empty() || !pixelId.empty(); }
+    };
 
     struct Settings {
         bool enableOpenIntervalTime = true;
@@ -32,6 +48,8 @@ public:
     static const Settings& GetSettings();
     static Settings ReadSettings();              // reads the record now, without keeping it
     static void UseSettings(Settings settings);  // replaces the loaded record (tests, other builds)
+    // "SDKBundle/Publisher", read now; missing: none (the stand-ins), damaged fields logged and left empty.
+    static Publisher ReadPublisher();
     static bool IsEnableOpenIntervalTime() { return GetSettings().enableOpenIntervalTime; }
     static float GetFirstOpenInterIntervalTime() { return GetSettings().firstOpenInterstitialIntervalTime; }
     static float GetOpenInterIntervalTime() { return GetSettings().OpenInterstitialIntervalTime; }
@@ -43,11 +61,16 @@ public:
     // The bundle's start, independent of the game's: installs the local ad network (ads lasting
     // `adSeconds`) and the analytics log (appending to `analyticsFile`; empty: memory only), then
     // runs the consent step, which starts the ad manager.
+    // `network`, when given, makes the ad network instead of the local one (and its card); a
+    // platform that asks its own consent platform records the answer later (Vexa::AdConsent::Record).
     struct StartOptions {
         float adSeconds = 0;
         std::filesystem::path analyticsFile;
+        std::function<std::unique_ptr<engine::AdNetwork>()> network;
+        bool platformConsent = false;
     };
     static void Start(const StartOptions& options);
+    static void UseLocalNetwork(float adSeconds);  // the local network, ads lasting `adSeconds`, and its card
 
     // Until Start: a local network that never loads and an analytics log in memory.
     static engine::AdNetwork& Network();

@@ -33,7 +33,7 @@ GameSession::GameSession(SessionSetup setup) {
     UIRootTwoD::Create(scene_);                          // before Launch starts and opens a window
     // The publisher's bundle starts on its own, beside the game's start-up.
     analyticsFile_ = setup.analyticsFile;
-    SDKBundle::Start({setup.adSeconds, setup.analyticsFile});
+    SDKBundle::Start({setup.adSeconds, setup.analyticsFile, std::move(setup.adNetwork), setup.platformConsent});
 }
 
 void GameSession::StepFrame(float unscaledSeconds) {

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/render/RenderList.h"
+#include "engine/services/AdNetwork.h"
 #include "engine/store/KeyValueStore.h"
 
 struct SessionSetup {
@@ -23,6 +24,8 @@ struct SessionSetup {
     std::uint32_t seed = 1;
     float adSeconds = 0;                  // length of an advertisement, game seconds
     std::filesystem::path analyticsFile;  // where analytics events are appended; empty: memory only
+    std::function<std::unique_ptr<engine::AdNetwork>()> adNetwork;  // empty: the local network
+    bool platformConsent = false;  // the platform's consent platform answers (Vexa::AdConsent::Record)
 };
 
 class GameSession {

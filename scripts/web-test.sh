@@ -8,6 +8,6 @@
 # buy, late-game frame); pin it with taskset -c 0,1 for the two-core figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/web.sh
+bash scripts/web.sh --publisher-test
 mkdir -p build-web/replays && cp tests/data/replays/first-five-minutes.rec build-web/replays/  # replayed in the page
 node web/test/browser-test.mjs build-web "$@"

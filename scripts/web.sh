@@ -5,6 +5,7 @@
 # Serve the folder and open it: node web/test/serve.mjs build-web 8080
 #   scripts/web.sh           optimised for size (with LTO), JavaScript through closure
 #   scripts/web.sh --debug   quicker to build, readable JavaScript
+#   scripts/web.sh --publisher-test   also the game on the test publisher (build-web/publisher-test/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --web
@@ -19,9 +20,13 @@ export EMSDK_PYTHON=/usr/bin/python3
 export EM_CLOSURE_COMPILER="$PWD/web/node_modules/.bin/google-closure-compiler"  # Debian's is too old
 
 options=("-DGAME_WEB_OPT=-Oz -flto" -DGAME_WEB_CLOSURE=ON)
-[[ ${1:-} == --debug ]] && options=(-DGAME_WEB_OPT=-O1 -DGAME_WEB_CLOSURE=OFF)
+targets=(all)
+for arg in "$@"; do
+  [[ $arg == --debug ]] && options=(-DGAME_WEB_OPT=-O1 -DGAME_WEB_CLOSURE=OFF)
+  [[ $arg == --publisher-test ]] && targets+=(game-publisher-test)
+done
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" > /dev/null
-cmake --build build-web -j4
+cmake --build build-web -j4 --target "${targets[@]}"
 
 gz=0 br=0
 for file in game.js game.wasm game.data; do

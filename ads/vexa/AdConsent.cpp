@@ -23,11 +23,17 @@ int StoredAnswer() {
 
 }  // namespace
 
-void AdConsent::Run() {
-    if (StoredAnswer() == kDeclined) engine::Log::Info("ad consent declined: non-personalised advertisements");
+void AdConsent::Run(bool platformConsent) {
+    if (!platformConsent && StoredAnswer() == kDeclined)
+        engine::Log::Info("ad consent declined: non-personalised advertisements");
     const SDKBundle::Settings& settings = SDKBundle::GetSettings();
     SDKBundle::Network().Initialize(settings.rewardedAdUnitId, settings.interstitialAdUnitId);
     AdManager::Instance().Init();
+}
+
+void AdConsent::Record(bool granted) {
+    engine::Log::Info("the consent platform answered: {0}", granted ? "granted" : "not granted");
+    LocalSave::SetInt(SaveKeys::AD_CONSENT, granted ? kGranted : kDeclined);
 }
 
 }  // namespace Vexa

@@ -15,7 +15,7 @@
 namespace replay {
 namespace {
 
-constexpr std::array<const char*, 5> kAdEventNames = {"loaded", "shown", "failed", "reward", "closed"};
+constexpr std::array<const char*, 6> kAdEventNames = {"loaded", "shown", "failed", "reward", "closed", "withdrawn"};
 
 // Up to four words of a line.
 struct Words {
@@ -93,6 +93,9 @@ private:
                 if (!ReadInteger(value, start.seed)) return Fail("the seed is not a whole number");
             } else if (key == "ad-seconds") {
                 if (!ReadFloat(value, start.adSeconds) || start.adSeconds < 0) return Fail("ad-seconds is not a time");
+            } else if (key == "ad-network") {
+                if (value != "placement" && value != "local") return Fail("ad-network is \"local\" or \"placement\"");
+                start.placementAds = value == "placement";
             } else if (key == "save") {
                 if (!Save(value)) return false;
             } else if (key == "cut") {
@@ -248,6 +251,7 @@ std::string WriteStart(const RecordingStart& start) {
     std::string out = fmt::format("{0} {1}\ndata {2}\nseed {3}\n", kMagic, kVersion, start.data, start.seed);
     char number[32];
     out.append("ad-seconds ").append(number, WriteFloat(number, start.adSeconds)).append("\n");
+    if (start.placementAds) out.append("ad-network placement\n");
     if (start.save.empty()) {
         out.append("save new\n");
     } else {

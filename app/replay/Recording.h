@@ -38,6 +38,7 @@ struct RecordingStart {
     float adSeconds = 0;
     std::vector<SavedKey> save;  // in key order; empty: a new game
     double cutAt = 0;  // a recording that keeps only its last part: the second it starts at; 0: whole
+    bool placementAds = false;  // the ads came from the ad placement API: a replay plays their events back
 };
 
 struct PointerRecord {

@@ -7,6 +7,7 @@
 
 #include "ads/SDKBundle.h"
 #include "app/GameSession.h"
+#include "app/replay/RecordedAdNetwork.h"
 #include "app/replay/StateChecksum.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -42,6 +43,7 @@ SessionSetup ReplaySetup(const Recording& recording, const std::filesystem::path
     setup.store = StoreOf(recording.start);
     setup.seed = recording.start.seed;
     setup.adSeconds = recording.start.adSeconds;
+    if (recording.start.placementAds) setup.adNetwork = [] { return std::make_unique<RecordedAdNetwork>(); };
     return setup;
 }
 
@@ -67,6 +69,7 @@ bool Replayer::PlayFrame(GameSession& session) {
     FeedPointers(frame);
     playing_ = &frame;
     adsHeard_ = 0;
+    if (auto* recorded = dynamic_cast<RecordedAdNetwork*>(&SDKBundle::Network())) recorded->PlayFrame(recording_.AdsOf(frame));
     session.StepFrame(frame.seconds);
     playing_ = nullptr;
     CheckFrame(frame);

@@ -23,8 +23,9 @@ protected:
 };
 
 // What a network did, as a recording of the session keeps it (and its replay checks): an
-// advertisement that became ready, one shown, one that failed to show, a reward, a close.
-enum class AdEvent : std::uint8_t { Loaded, Shown, FailedToShow, RewardEarned, Closed };
+// advertisement that became ready, one shown, one that failed to show, a reward, a close, and a ready
+// one taken back by the network before it was shown.
+enum class AdEvent : std::uint8_t { Loaded, Shown, FailedToShow, RewardEarned, Closed, Withdrawn };
 
 class AdNetworkObserver {
 public:

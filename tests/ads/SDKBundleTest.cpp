@@ -96,4 +96,43 @@ TEST(SDKBundleTest, ADamagedSettingsRecordFallsBackFieldByField) {
     }
 }
 
+// The shipped publisher is none: every id empty, so the stand-ins run. A damaged file names what is
+// wrong and keeps nothing that could load a script from a wrong address.
+TEST(SDKBundleTest, ThePublisherFileIsReadAndCheckedFieldByField) {
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no file
+        const char* logged;  // "": nothing
+        bool placementAds;
+        bool asksConsent;
+    };
+    const std::vector<Case> cases = {
+        {"shipped", "", "", false, false},
+        {"missing", nullptr, "", false, false},
+        {"not JSON", "[1", "SDKBundle/Publisher is not a JSON object", false, false},
+        {"ads", R"({"adClientId": "client-1", "adScript": "https://ads.example/a.js"})", "", true, true},
+        {"analytics only", R"({"measurementId": "M-1"})", "", false, true},
+        {"wrong kinds", R"({"adClientId": 7, "testAds": "on"})", "SDKBundle/Publisher: adClientId is 7", false, false},
+        {"bad address", R"({"pixelId": "p", "pixelScript": "javascript:void 0"})", "is not an http(s) address", false, true},
+        {"long wait", R"({"consentWaitSeconds": 600})", "consentWaitSeconds = 600", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        if (c.text && *c.text) data.Write("SDKBundle/Publisher.json", c.text);
+        engine::Resources::SetRoot(c.text && !*c.text ? std::filesystem::path(GAME_SOURCE_DATA_DIR) : data.Path());
+        engine::LogCapture capture;
+        const SDKBundle::Publisher publisher = SDKBundle::ReadPublisher();
+        if (*c.logged) {
+            EXPECT_TRUE(capture.Contains(c.logged));
+        } else {
+            EXPECT_TRUE(capture.Lines().empty());
+        }
+        EXPECT_EQ(publisher.PlacementAds(), c.placementAds);
+        EXPECT_EQ(publisher.AsksConsent(), c.asksConsent);
+        EXPECT_TRUE(publisher.pixelScript.empty());
+        EXPECT_LE(publisher.consentWaitSeconds, 30);
+    }
+}
+
 }  // namespace

@@ -15,6 +15,8 @@ self.addEventListener('activate', (event) => {
     Promise.all(names.filter((name) => name.startsWith('tentacle-hole-') && name !== CACHE).map((name) => caches.delete(name)))));
 });
 
+// Another origin's request (a publisher's scripts and their ads) is left to the browser: never
+// cached, never answered here.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "PublisherPage.h"
+
 namespace {
 
 nlohmann::json Line(const Vexa::AnalyticsRecord& record) {
@@ -13,11 +15,13 @@ nlohmann::json Line(const Vexa::AnalyticsRecord& record) {
 void ConsoleAnalytics::CustomEvent(std::string_view eventId, const nlohmann::json& arguments) {
     log_.CustomEvent(eventId, arguments);
     Print();
+    ForwardToPublisher(Vexa::AnalyticsLog::kAnalyticsKind, eventId, arguments);
 }
 
 void ConsoleAnalytics::AppEvent(std::string_view name) {
     log_.AppEvent(name);
     Print();
+    ForwardToPublisher(Vexa::AnalyticsLog::kAppEventKind, name, nlohmann::json::array());
 }
 
 void ConsoleAnalytics::Print() const {

@@ -1,5 +1,6 @@
 // The analytics sink of the browser build: every event is kept in the log's in-memory list (which
-// the page reads through game_analytics) and printed to the browser console as one JSON line.
+// the page reads through game_analytics) and printed to the browser console as one JSON line; a
+// publisher's analytics tag and pixel get it too.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 
 #include "BrowserStorage.h"
 #include "ConsoleAnalytics.h"
+#include "PublisherPage.h"
 #include "WebCanvas.h"
 #include "WebRecording.h"
 #include "ads/SDKBundle.h"
@@ -23,6 +24,7 @@
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Store.h"
+#include "engine/ui/PointerInput.h"
 
 namespace {
 
@@ -61,6 +63,10 @@ void Frame() {
     const double now = emscripten_get_now();  // ms since navigation started
     const double seconds = std::min((now - game.lastFrameMs) / 1000.0, kMaxFrameSeconds);
     game.lastFrameMs = now;
+    if (PublisherAdOnScreen()) {  // the game stands still under an ad, and what is tapped there is the ad's
+        engine::PointerInput::DiscardQueued();
+        return;
+    }
     game.canvas->Fit(*game.renderer);
     game.session->StepFrame(static_cast<float>(seconds));
     game.stepMs += (emscripten_get_now() - now - game.stepMs) * 0.05;
@@ -119,6 +125,7 @@ EMSCRIPTEN_KEEPALIVE const char* game_report() {
     if (game.drawnFirst) game.session->NoteRenderStats(game.renderer->Stats());
     nlohmann::json report = game.session->Report();
     report["web"] = {{"stepMs", game.stepMs}, {"pixelScale", game.canvas->PixelScale()}};
+    report["publisher"] = PublisherReport();
     if (const nlohmann::json replayed = WebReplayReport(); !replayed.is_null()) report["replay"] = replayed;
     if (const engine::Camera* camera = engine::Camera::Main()) {
         const engine::Color c = camera->Background();
@@ -155,6 +162,7 @@ int main() {
     setup.store = OpenStore();
     setup.seed = std::random_device{}();
     setup.adSeconds = kAdSeconds;
+    UsePublisher(setup);
     std::vector<replay::SavedKey> startSave = replay::CaptureSave(*setup.store);
     const std::uint32_t seed = setup.seed;
     game.session = new GameSession(std::move(setup));

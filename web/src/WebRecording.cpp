@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/SDKBundle.h"
+#include "ads/vexa/PlacementAdNetwork.h"
 #include "app/GameSession.h"
 #include "app/replay/MemoryRecording.h"
 #include "app/replay/Replayer.h"
@@ -57,8 +59,9 @@ void PlayReplayFrames() {
 void StartWebRecording(GameSession& session, std::vector<replay::SavedKey> save, std::uint32_t seed, float adSeconds) {
     auto memory = std::make_unique<replay::MemoryRecording>();
     recording.memory = memory.get();
-    recording.recorder = std::make_unique<replay::SessionRecorder>(
-        replay::RecordingStart{replay::DataVersion(), seed, adSeconds, std::move(save)}, std::move(memory));
+    replay::RecordingStart start{replay::DataVersion(), seed, adSeconds, std::move(save)};
+    start.placementAds = dynamic_cast<const Vexa::PlacementAdNetwork*>(&SDKBundle::Network()) != nullptr;
+    recording.recorder = std::make_unique<replay::SessionRecorder>(std::move(start), std::move(memory));
     recording.recorder->Attach(session);
 }
 

@@ -449,10 +449,204 @@ async function withoutWebGL2(browser, url) {
   await context.close();
 }
 
+// The publisher's scripts (web/test/publisher.json) answered by our stand-ins of their documented APIs.
+function publisherStandIns() {
+  const test = JSON.parse(fs.readFileSync(new URL('publisher.json', import.meta.url), 'utf8'));
+  const files = { adScript: 'placement.js', consentScript: 'cmp.js', analyticsScript: 'tag.js', pixelScript: 'pixel.js' };
+  const standIns = new Map();
+  for (const [field, file] of Object.entries(files)) {
+    const address = new URL(test[field]);
+    standIns.set(address.hostname, { ...standIns.get(address.hostname), [address.pathname]: new URL(`stand-ins/${file}`, import.meta.url).pathname });
+  }
+  return { standIns, fetched: new Map(), test };
+}
+
+// A player whose Add upgrade costs more than the gold: its advertisement button offers it for an ad.
+function adOfferSave() {
+  return { 'tentacle-hole/Gold': 's:1', 'tentacle-hole/World_1_Add_Level': 'i:2', 'tentacle-hole/World_1_Merge_Level': 'i:1',
+           'tentacle-hole/World_1_Floor1_Level': 'i:1', 'tentacle-hole/World_1_Floor1_Unlock': 'i:1',
+           'tentacle-hole/World_1_Floor2_Level': 'i:1', 'tentacle-hole/World_1_Floor2_Unlock': 'i:1' };
+}
+
+async function openPublisherPage(browser, url, switches, save, worker = false) {
+  const context = await browser.newContext({ ...phone({ width: 390, height: 844 }), serviceWorkers: worker ? 'allow' : 'block' });
+  await context.addInitScript((switches) => { window.standIns = switches; }, switches);
+  if (switches.blocked) await context.route((u) => new URL(u).hostname === 'ads.example', (route) => route.abort('blockedbyclient'));
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error' && !/ads\.example.*ERR_BLOCKED_BY_CLIENT|Failed to load resource/.test(m.text())) problems.push(m.text()); });
+  await page.goto(url.replace('index.html', 'blank.html'));
+  await page.evaluate((items) => { localStorage.clear(); for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v); }, save);
+  await openGame(page, url);
+  return { context, page, problems };
+}
+
+const standInState = (page) => page.evaluate(() => ({ ads: window.standInAds || null, tag: window.standInTag || null,
+                                                     pixel: window.standInPixel || null }));
+
+// Taps the Add upgrade's ad button; with a reward offered the ad covers the page and the game stands
+// still under it until the ad ends.
+async function watchRewardedAd(page) {
+  const offer = await waitForReport(page, (r) => r.publisher.rewardedReady && findButton(r, '/Add/btnAD'), 'a reward is offered', 15000);
+  await tapButton(page, findButton(offer, '/Add/btnAD'));
+  const covered = await waitForReport(page, (r) => r.publisher.adOnScreen, 'the rewarded ad covers the game');
+  await page.waitForTimeout(400);
+  const under = await page.evaluate(() => gameReport());
+  check(under.frames === covered.frames && under.seconds === covered.seconds,
+        `under the ad the game takes no step (${covered.frames} -> ${under.frames} frames)`);
+  return waitForReport(page, (r) => !r.publisher.adOnScreen && r.frames > under.frames + 10, 'the game plays on after the ad');
+}
+
+// Closes the new-tentacle window once the interstitial interval (5 s in the test build) has passed:
+// the pacing asks for an interstitial there.
+async function closeNewTentacleWindow(page, waitMs) {
+  await waitForReport(page, (r) => findButton(r, 'NewTentacleWindow/Root/BG/btnClose'), 'the new tentacle is presented');
+  await page.waitForTimeout(waitMs);
+  await tapButton(page, findButton(await page.evaluate(() => gameReport()), 'NewTentacleWindow/Root/BG/btnClose'));
+  return waitForReport(page, (r) => !r.windows.some((w) => w.name === 'NewTentacleWindow'), 'the new-tentacle window closes');
+}
+
+// Every event the game recorded reached the analytics tag and the pixel, with the same name and arguments.
+function sameEvents(events, sent) {
+  return events.length > 0 && events.every((e) => sent.some(([name, params]) => name === e.event &&
+                                                               JSON.stringify(params.args) === JSON.stringify(e.args)));
+}
+
+async function publisherBundle(browser, url) {
+  const { test } = publisherStandIns();
+  for (const file of ['game.js', 'game.wasm', 'game.data'])
+    replaced.set(`/${file}`, fs.readFileSync(path.join(root, 'publisher-test', file)));
+  const page0 = await fetch(url);
+  const policy = page0.headers.get('content-security-policy') || '';
+  const origins = new Set(policy.split(/[; ]+/).filter((word) => /^https?:/.test(word)));
+  check(/script-src 'self'/.test(policy) && [...origins].every((o) => Object.values(test).includes(o) ||
+        Object.values(test).some((v) => typeof v === 'string' && v.startsWith(o + '/'))) && origins.size === 4,
+        `the page's Content-Security-Policy allows its own origin and the publisher's four only (${[...origins].join(' ')})`);
+
+  // Consent given, a reward viewed, an interstitial shown; the offline worker on.
+  {
+    const { context, page, problems } = await openPublisherPage(browser, url, { consent: 'given', reward: 'viewed', next: 'viewed' },
+                                                                adOfferSave(), true);
+    await waitForReport(page, (r) => r.publisher.consent === 1, 'the consent platform answers');
+    await page.waitForFunction(() => window.standInAds && window.standInTag && window.standInPixel, null, { timeout: 10000 });
+    const loads = await page.evaluate(() => ({ first: Module.firstFrameMs, placement: gameReport().publisher.placement,
+      scripts: performance.getEntriesByType('resource').filter((e) => /\.example\//.test(e.name)).map((e) => e.startTime) }));
+    check(loads.placement && loads.scripts.length === 4 && loads.scripts.every((t) => t > loads.first),
+          `a build with a publisher runs on the ad placement API, its four scripts loaded after the first frame ` +
+          `(${loads.first.toFixed(0)} ms; ${loads.scripts.map((t) => t.toFixed(0)).join(', ')} ms)`);
+    const after = await watchRewardedAd(page);
+    const rewarded = await waitForReport(page, (r) => tentacles(r) === 3 && r.publisher.rewardAds === 1, 'the viewed ad grants the free upgrade');
+    check(tentacles(rewarded) === 3 && !(await page.locator('#stand-in-ad').count()), `a viewed reward grants the upgrade (${tentacles(after)} tentacles)`);
+    await closeNewTentacleWindow(page, 5500);  // the interval starts again with the reward
+    await waitForReport(page, (r) => r.publisher.adOnScreen || r.publisher.interstitialAds === 1, 'an interstitial is asked when the window closes');
+    await waitForReport(page, (r) => r.publisher.interstitialAds === 1 && !r.publisher.adOnScreen, 'the interstitial ends');
+    const stand = await standInState(page);
+    check(stand.ads.shown.join() === 'reward,next' && stand.ads.breaks.some(([type, name]) => type === 'next' && name === 'Interstitial'),
+          `the interstitial went through a 'next' break at the pacing's moment (${JSON.stringify(stand.ads.breaks)})`);
+    check(stand.ads.config.preloadAdBreaks === 'on' && stand.ads.testAds === 'on' && stand.ads.consent === 'personalised',
+          'the ad script got its configuration, test ads on, and the consent the player gave');
+    const events = await page.evaluate(() => gameAnalytics());
+    check(sameEvents(events, stand.tag.events) && sameEvents(events, stand.pixel.custom) &&
+          stand.tag.events.some(([name]) => name === 'ad_FreeUpgrade_Reward_Done') &&
+          stand.pixel.custom.some(([name]) => name === 'ad_Reward_Count_1'),
+          `every analytics event and app event reached the analytics tag and the pixel too (${events.length} events)`);
+    check(stand.tag.config.includes(test.measurementId) && stand.pixel.init.includes(test.pixelId) &&
+          stand.tag.consent.some(([what, state]) => what === 'update' && state.analytics_storage === 'granted'),
+          'the tag and the pixel started on their ids, the tag with the consent granted');
+    const recording = await page.evaluate(() => gameRecording());
+    check(/\nad-network placement\n/.test(recording) && /\na reward rewarded\n/.test(recording) && /\na shown interstitial\n/.test(recording),
+          `the session is recorded with the ad breaks as the network's events (${recording.match(/\na [a-z]+ [a-z]+/g)?.join('').replaceAll('\n', '; ')})`);
+    replaced.set('/replays/publisher.rec', recording);
+    const replay = await context.newPage();
+    await replay.goto(url + '?replay=replays/publisher.rec');
+    await replay.waitForFunction(() => window.Module && Module.replayDone, null, { timeout: 60000, polling: 500 });
+    const replayed = (await replay.evaluate(() => gameReport())).replay;
+    check(replayed.drift === null && replayed.framesPlayed === replayed.framesRecorded && replayed.secondsChecked > 5,
+          `a session with real ads replays to its end (${replayed.framesPlayed} frames, ${replayed.secondsChecked} seconds matched` +
+          `${replayed.drift ? `; drifted at second ${replayed.drift.second}: ${replayed.drift.what}` : ''})`);
+    await replay.close();
+    const cached = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const urls = [];
+      for (const name of names) for (const request of await (await caches.open(name)).keys()) urls.push(request.url);
+      return urls;
+    });
+    const before = fetched.get(test.adScript) || 0;
+    await openGame(page, url);
+    await waitForReport(page, (r) => r.publisher.interstitialReady, 'the ad script runs again after a reload');
+    check(cached.every((u) => u.startsWith(new URL(url).origin)) && (fetched.get(test.adScript) || 0) > before,
+          `the offline worker keeps no other origin's file and lets their scripts through (${cached.length} files cached)`);
+    check(problems.length === 0, `no errors with real ad breaks${problems.length ? ': ' + problems.join(' | ') : ''}`);
+    await context.close();
+  }
+
+  // Consent refused, the reward dismissed: no reward, and nothing reaches the tag or the pixel.
+  {
+    const sentBefore = (fetched.get(test.analyticsScript) || 0) + (fetched.get(test.pixelScript) || 0);
+    const { context, page } = await openPublisherPage(browser, url, { consent: 'refused', reward: 'dismissed' }, adOfferSave());
+    const after = await watchRewardedAd(page);
+    const report = await waitForReport(page, (r) => r.seconds > after.seconds + 0.5, 'the game plays on after the dismissed ad');
+    check(tentacles(report) === 2 && report.publisher.rewardAds === 0, `a dismissed reward grants nothing (${tentacles(after)} tentacles)`);
+    const stand = await standInState(page);
+    const sent = (fetched.get(test.analyticsScript) || 0) + (fetched.get(test.pixelScript) || 0) - sentBefore;
+    check(!stand.tag && !stand.pixel && sent === 0 && (await page.evaluate(() => typeof gtag + typeof fbq)) === 'undefinedundefined',
+          'with consent refused no call reaches gtag or fbq, and their scripts are never loaded');
+    check(stand.ads.consent === 'non-personalised' && report.publisher.consent === 0,
+          'the ads and the stored answer carry the refusal');
+    await context.close();
+  }
+
+  // No fill for rewards, an interstitial frequency-capped: nothing offered, and the capped break is a
+  // failed show that does not stop the game.
+  {
+    const save = { ...adOfferSave(), 'tentacle-hole/Gold': 's:100000' };
+    const { context, page } = await openPublisherPage(browser, url, { consent: 'given', reward: 'nofill', next: 'capped' }, save);
+    const ready = await waitForReport(page, (r) => r.publisher.interstitialReady && findButton(r, '/Add/btnUpgrade')?.interactable,
+                                      'the ad script is ready and Add can be bought');
+    await tapCardOf(page, findButton(ready, '/Add/btnUpgrade'));
+    await waitForReport(page, (r) => tentacles(r) === 3, 'the Add card buys a tentacle');
+    await closeNewTentacleWindow(page, 1500);
+    const capped = await waitForReport(page, (r) => r.publisher.interstitialAds === 1, 'an interstitial is asked');
+    const report = await waitForReport(page, (r) => r.frames > capped.frames + 10, 'the game plays on after the capped break');
+    const stand = await standInState(page);
+    check(stand.ads.breaks.some(([type]) => type === 'next') && stand.ads.shown.length === 0 && !report.publisher.adOnScreen &&
+          report.publisher.interstitialReady,
+          'a frequency-capped interstitial shows nothing, the game plays on, and the next one may be asked');
+    check(!report.publisher.rewardedReady && stand.ads.breaks.some(([type]) => type === 'reward'),
+          'with no fill a reward is asked and never offered');
+    await context.close();
+  }
+
+  // The ad script blocked and the consent platform silent: after its wait the game counts no consent;
+  // no reward is ever offered, the tip says so, and the local card never shows.
+  {
+    const { context, page, problems } = await openPublisherPage(browser, url, { consent: 'silent', blocked: true }, adOfferSave());
+    const waited = await waitForReport(page, (r) => r.publisher.consent === 0, 'the consent wait ends as not consented', 10000);
+    await tapButton(page, findButton(waited, '/Add/btnAD'));
+    const tipped = await waitForReport(page, (r) => r.windows.some((w) => w.name === 'VexaMsgTipWindow'), 'the no-ad tip shows');
+    const report = await waitForReport(page, (r) => r.frames > tipped.frames + 10, 'the game plays on under the tip');
+    const stand = await standInState(page);
+    check(!report.publisher.rewardedReady && !report.publisher.interstitialReady && tentacles(report) === 2 &&
+          !report.windows.some((w) => w.name === 'AdCard') && !stand.ads && !stand.tag,
+          `with the ad script blocked no ad is offered, the tip shows, no local card, no hang ` +
+          `(${JSON.stringify(report.publisher)}, ${tentacles(report)} tentacles, ${tipped.frames} -> ${report.frames} frames, ` +
+          `stand-ins ${JSON.stringify(stand).slice(0, 200)})`);
+    check(problems.length === 0, `no errors with the ad script blocked${problems.length ? ': ' + problems.join(' | ') : ''}`);
+    await context.close();
+  }
+  replaced.clear();
+}
+
 const replaced = new Map();
-const server = await serve(root, 0, replaced);
+const { standIns, fetched } = publisherStandIns();
+const server = await serve(root, 0, replaced, standIns, fetched);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
-const flags = measure ? [...chromiumFlags, '--disable-frame-rate-limit', '--disable-gpu-vsync'] : chromiumFlags;
+// The server is the browser's proxy: the publisher's hosts reach the stand-ins, and nothing the
+// internet.
+const proxy = `--proxy-server=http://127.0.0.1:${server.address().port}`;
+const flags = [...(measure ? [...chromiumFlags, '--disable-frame-rate-limit', '--disable-gpu-vsync'] : chromiumFlags), proxy];
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: flags });
 try {
   if (measure) {
@@ -465,6 +659,7 @@ try {
     await lostContext(browser, url);
     await phoneShapes(browser, url);
     await withoutWebGL2(browser, url);
+    await publisherBundle(browser, url);
   }
 } catch (error) {
   console.error(`not ok - ${error.message}`);

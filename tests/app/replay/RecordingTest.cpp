@@ -19,7 +19,7 @@ TEST(RecordingTest, ReadsBackTheStartTheFramesAndWhatCameWithThem) {
     const std::string text = replay::WriteStart(kStart) +
                              "f 0.016666668 x3\n"
                              "f 0.0171\ns 375 667\nv hidden\nv shown\np 10.5 20\nr 10.5 20.25\n"
-                             "a shown rewarded\na closed interstitial\nc 1 00000000000000ff\n"
+                             "a shown rewarded\na closed interstitial\na withdrawn rewarded\nc 1 00000000000000ff\n"
                              "end\n";
     const auto read = ReadRecording(text);
     ASSERT_TRUE(read.recording) << read.problem;
@@ -38,12 +38,23 @@ TEST(RecordingTest, ReadsBackTheStartTheFramesAndWhatCameWithThem) {
     ASSERT_EQ(r.PointersOf(last).size(), 2u);
     EXPECT_EQ(r.PointersOf(last)[1].phase, engine::PointerPhase::Release);
     EXPECT_EQ(r.PointersOf(last)[1].points.y, 20.25f);
-    ASSERT_EQ(r.AdsOf(last).size(), 2u);
+    ASSERT_EQ(r.AdsOf(last).size(), 3u);
     EXPECT_EQ(r.AdsOf(last)[1], (replay::AdRecord{engine::AdEvent::Closed, engine::AdFormat::Interstitial}));
+    EXPECT_EQ(r.AdsOf(last)[2], (replay::AdRecord{engine::AdEvent::Withdrawn, engine::AdFormat::Rewarded}));
+    EXPECT_FALSE(r.start.placementAds);
     EXPECT_EQ(last.checkedSecond, 1);
     EXPECT_EQ(last.checksum, 0xffu);
     EXPECT_TRUE(r.ended);
     EXPECT_EQ(r.cutLines, 0);
+}
+
+TEST(RecordingTest, ASessionOnTheAdPlacementApiSaysSo) {
+    RecordingStart start = kStart;
+    start.placementAds = true;
+    const auto read = ReadRecording(replay::WriteStart(start) + "f 0.02\nend\n");
+    ASSERT_TRUE(read.recording) << read.problem;
+    EXPECT_TRUE(read.recording->start.placementAds);
+    EXPECT_FALSE(ReadRecording(replay::WriteStart(kStart) + "f 0.02\n").recording->start.placementAds);
 }
 
 // A recording cut by a killed process ends at its last whole frame: a torn line of a frame takes the
