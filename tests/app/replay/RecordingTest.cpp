@@ -65,6 +65,9 @@ TEST(RecordingTest, ACutRecordingEndsAtItsLastWholeFrame) {
         const auto read = ReadRecording(replay::WriteStart(kStart) + "f 0.01\n" + c.tail);
         ASSERT_TRUE(read.recording) << c.tail << ": " << read.problem;
         EXPECT_EQ(read.recording->frameCount, c.frames) << c.tail;
+        long long entries = 0;
+        for (const replay::RecordedFrame& frame : read.recording->frames) entries += frame.repeat;
+        EXPECT_EQ(entries, c.frames) << c.tail;
         EXPECT_FALSE(read.recording->ended);
         EXPECT_EQ(read.recording->cutLines, c.tail[std::char_traits<char>::length(c.tail) - 1] == '\n' ? 0 : 1);
     }
