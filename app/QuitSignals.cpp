@@ -1,12 +1,24 @@
 #include "app/QuitSignals.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <string_view>
+
+#include "app/GameSession.h"
 
 namespace {
 
 volatile std::sig_atomic_t quitSignal = 0;
+volatile std::sig_atomic_t loading = 0;
 
-void OnQuitSignal(int signal) { quitSignal = signal; }
+void OnQuitSignal(int signal) {
+    quitSignal = signal;
+    if (!loading) return;
+    constexpr std::string_view kLine = "Quitting while the game loads: nothing was played yet, it ends at once\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kLine.data(), kLine.size());
+    ::_exit(128 + signal);
+}
 
 }  // namespace
 
@@ -21,3 +33,8 @@ void CatchQuitSignals() {
 }
 
 int QuitSignal() { return quitSignal; }
+
+void QuitAtOnceWhileLoading(GameSession& session) {
+    loading = 1;
+    session.AddFrameEndObserver([] { loading = 0; });
+}
