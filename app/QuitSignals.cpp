@@ -5,17 +5,16 @@
 #include <csignal>
 #include <string_view>
 
-#include "app/GameSession.h"
+#include "engine/core/QuitAtOnce.h"
 
 namespace {
 
 volatile std::sig_atomic_t quitSignal = 0;
-volatile std::sig_atomic_t loading = 0;
 
 void OnQuitSignal(int signal) {
     quitSignal = signal;
-    if (!loading) return;
-    constexpr std::string_view kLine = "Quitting while the game loads: nothing was played yet, it ends at once\n";
+    if (!engine::QuitAtOnce::Allowed()) return;
+    constexpr std::string_view kLine = "Quitting while the game reads its tables: it ends at once\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kLine.data(), kLine.size());
     ::_exit(128 + signal);
 }
@@ -33,8 +32,3 @@ void CatchQuitSignals() {
 }
 
 int QuitSignal() { return quitSignal; }
-
-void QuitAtOnceWhileLoading(GameSession& session) {
-    loading = 1;
-    session.AddFrameEndObserver([] { loading = 0; });
-}

@@ -82,7 +82,6 @@ int RunReplay(const CommandLine& options, const std::filesystem::path& dataRoot)
     if (recording.cutLines > 0) engine::Log::Info("replay {0}: its torn last line is cut", file.string());
 
     GameSession session(ReplaySetup(recording, dataRoot));
-    QuitAtOnceWhileLoading(session);
     if (const std::string data = DataVersion(); data != recording.start.data)
         engine::Log::Warning("replay {0}: recorded on tables {1}, these are {2}: it may drift", file.string(),
                              recording.start.data, data);
