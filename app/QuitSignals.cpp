@@ -1,12 +1,23 @@
 #include "app/QuitSignals.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <string_view>
+
+#include "engine/core/QuitAtOnce.h"
 
 namespace {
 
 volatile std::sig_atomic_t quitSignal = 0;
 
-void OnQuitSignal(int signal) { quitSignal = signal; }
+void OnQuitSignal(int signal) {
+    quitSignal = signal;
+    if (!engine::QuitAtOnce::Allowed()) return;
+    constexpr std::string_view kLine = "Quitting while the game reads its tables: it ends at once\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kLine.data(), kLine.size());
+    ::_exit(128 + signal);
+}
 
 }  // namespace
 

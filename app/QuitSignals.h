@@ -1,5 +1,6 @@
 // SIGINT and SIGTERM as a request to quit: the frame under way finishes and the game ends as on a
-// normal quit (the save folded and closed, a last log line). A second signal ends it at once.
+// normal quit (the save folded and closed, a last log line). A second signal ends it at once, and so
+// does the first while the game reads its tables (engine/core/QuitAtOnce.h).
 #pragma once
 
 void CatchQuitSignals();

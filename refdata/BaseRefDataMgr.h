@@ -20,11 +20,15 @@ public:
         const std::string name = RefResourceName(Record::kTypeName);
         ++pendings;
         engine::Log::Info("LoadTable:<{0}> start ...", name);
+        engine::LogLimit faults(fmt::format("table {0}", name), kMostFaultLines);
         LocalAssetMgr::Instance().Load_RefData(name, [&map](const engine::TextAsset* asset) {
             const RawTable raw = D2TableMgr::LoadTable(asset);
             if (D2TableMgr::LoadByTable<Record>(map, raw)) --pendings;
         });
     }
+
+    // Fault lines written for one table; a damaged table may have a fault a row, millions of them.
+    static constexpr std::size_t kMostFaultLines = 50;
 
 protected:
     BaseRefDataMgr() = default;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +39,25 @@ Words Split(std::string_view line, int most) {
     }
     return words;
 }
+
+// A line of the file as a refusal may show it: printable ASCII as it is, any other byte as \xNN, and
+// a long line cut, so that a binary file echoes no raw bytes to the terminal.
+std::string Quoted(std::string_view text) {
+    constexpr size_t kMostShown = 60;
+    std::string quoted = "\"";
+    for (const char c : text.substr(0, kMostShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            quoted += c;
+        } else {
+            quoted += fmt::format("\\x{0:02x}", byte);
+        }
+    }
+    quoted += text.size() > kMostShown ? "\"..." : "\"";
+    return quoted;
+}
+
+bool IsTime(float seconds) { return seconds >= 0 && seconds <= kMaxRecordedSeconds; }  // false for nan
 
 class Reader {
 public:
@@ -86,22 +108,24 @@ private:
             const Words words = Split(line, 2);
             const std::string_view key = words.word[0], value = words.word[1];
             if (line == "frames") return true;
-            if (words.count != 2) return Fail(fmt::format("\"{0}\" has no value", line));
+            if (words.count != 2) return Fail(fmt::format("{0} has no value", Quoted(line)));
             if (key == "data") {
                 start.data = value;
             } else if (key == "seed") {
                 if (!ReadInteger(value, start.seed)) return Fail("the seed is not a whole number");
             } else if (key == "ad-seconds") {
-                if (!ReadFloat(value, start.adSeconds) || start.adSeconds < 0) return Fail("ad-seconds is not a time");
+                if (!ReadFloat(value, start.adSeconds) || !IsTime(start.adSeconds))
+                    return Fail(fmt::format("ad-seconds is not a time from 0 to {0}", kMaxRecordedSeconds));
             } else if (key == "ad-network") {
                 if (value != "placement" && value != "local") return Fail("ad-network is \"local\" or \"placement\"");
                 start.placementAds = value == "placement";
             } else if (key == "save") {
                 if (!Save(value)) return false;
             } else if (key == "cut") {
-                if (!ReadDouble(value, start.cutAt) || !(start.cutAt > 0)) return Fail("cut is not a time");
+                if (!ReadDouble(value, start.cutAt) || !(start.cutAt > 0 && start.cutAt <= kMaxRecordedSeconds))
+                    return Fail("cut is not a time");
             } else {
-                return Fail(fmt::format("unknown line \"{0}\"", line));
+                return Fail(fmt::format("unknown line {0}", Quoted(line)));
             }
         }
         return Fail("no \"frames\" line");
@@ -131,7 +155,7 @@ private:
                 if (!text.is_string()) return Fail("not a quoted text");
                 recording_.start.save.emplace_back(std::move(key), text.get<std::string>());
             } else {
-                return Fail(fmt::format("unknown type \"{0}\" (i, f or s)", type));
+                return Fail(fmt::format("unknown type {0} (i, f or s)", Quoted(type)));
             }
         }
         return true;
@@ -154,13 +178,14 @@ private:
             return true;
         }
         if (kind == "f") return Frame(words);
-        if (recording_.frames.empty()) return Fail(fmt::format("\"{0}\" before the first frame", line));
-        RecordedFrame& frame = recording_.frames.back();
+        if (recording_.frames.empty()) return Fail(fmt::format("{0} before the first frame", Quoted(line)));
+        RecordedFrame& frame = LastFrameAlone();
         if (kind == "p" || kind == "r" || kind == "m") return Pointer(frame, kind, words);
         if (kind == "s") {
             if (words.count != 3 || !ReadInteger(words.word[1], frame.screenWidth) ||
-                !ReadInteger(words.word[2], frame.screenHeight) || frame.screenWidth <= 0 || frame.screenHeight <= 0)
-                return Fail("a screen needs its width and height in pixels");
+                !ReadInteger(words.word[2], frame.screenHeight) || !IsScreenSide(frame.screenWidth) ||
+                !IsScreenSide(frame.screenHeight))
+                return Fail(fmt::format("a screen needs its width and height in pixels, 1 to {0}", kMaxScreenPixels));
             return true;
         }
         if (kind == "v") {
@@ -177,22 +202,46 @@ private:
             frame.checkedSecond = second;
             return true;
         }
-        return Fail(fmt::format("unknown line \"{0}\"", line));
+        return Fail(fmt::format("unknown line {0}", Quoted(line)));
     }
 
-    // "f SECONDS", or "f SECONDS xN" for N frames of that time with nothing else in them.
+    static bool IsPoint(float points) { return std::fabs(points) <= 1e6f; }  // false for nan
+    static bool IsScreenSide(int pixels) { return pixels > 0 && pixels <= kMaxScreenPixels; }
+
+    // "f SECONDS", or "f SECONDS xN" for N frames of that time with nothing else in them: one entry
+    // however long the run.
     bool Frame(const Words& words) {
         RecordedFrame frame;
+        if (words.count < 2 || !ReadFloat(words.word[1], frame.seconds) || !IsTime(frame.seconds))
+            return Fail("a frame needs its time in seconds");
+        if (words.count == 3 && (words.word[2].size() < 2 || words.word[2][0] != 'x' ||
+                                 !ReadInteger(words.word[2].substr(1), frame.repeat) || frame.repeat < 1))
+            return Fail("a run of frames is written xN, N at least 1");
+        if (frame.repeat > kMaxRecordedFrames - recording_.frameCount)
+            return Fail(fmt::format("more than {0} frames", kMaxRecordedFrames));
+        recordedSeconds_ += static_cast<double>(frame.seconds) * static_cast<double>(frame.repeat);
+        if (recordedSeconds_ > kMaxRecordedSeconds)
+            return Fail(fmt::format("more than {0} seconds of frames", kMaxRecordedSeconds));
+        recording_.frameCount += frame.repeat;
+        AddFrame(frame);
+        return true;
+    }
+
+    void AddFrame(RecordedFrame frame) {
         frame.firstPointer = static_cast<std::uint32_t>(recording_.pointers.size());
         frame.firstAd = static_cast<std::uint32_t>(recording_.ads.size());
-        if (words.count < 2 || !ReadFloat(words.word[1], frame.seconds) || !(frame.seconds >= 0))
-            return Fail("a frame needs its time in seconds");
-        long long run = 1;
-        if (words.count == 3 && (words.word[2].size() < 2 || words.word[2][0] != 'x' ||
-                                 !ReadInteger(words.word[2].substr(1), run) || run < 1))
-            return Fail("a run of frames is written xN, N at least 1");
-        recording_.frames.insert(recording_.frames.end(), static_cast<size_t>(run), frame);
-        return true;
+        recording_.frames.push_back(frame);
+    }
+
+    // The last frame, to take what a line brings: a run gives up its last frame to it.
+    RecordedFrame& LastFrameAlone() {
+        RecordedFrame& last = recording_.frames.back();
+        if (last.repeat == 1) return last;
+        --last.repeat;
+        RecordedFrame alone;
+        alone.seconds = last.seconds;
+        AddFrame(alone);
+        return recording_.frames.back();
     }
 
     bool Pointer(RecordedFrame& frame, std::string_view kind, const Words& words) {
@@ -200,7 +249,8 @@ private:
         record.phase = kind == "p" ? engine::PointerPhase::Press
                        : kind == "r" ? engine::PointerPhase::Release
                                      : engine::PointerPhase::Move;
-        if (words.count != 3 || !ReadFloat(words.word[1], record.points.x) || !ReadFloat(words.word[2], record.points.y))
+        if (words.count != 3 || !ReadFloat(words.word[1], record.points.x) || !ReadFloat(words.word[2], record.points.y) ||
+            !IsPoint(record.points.x) || !IsPoint(record.points.y))
             return Fail("a pointer event needs x and y in points");
         recording_.pointers.push_back(record);
         ++frame.pointerCount;
@@ -222,7 +272,12 @@ private:
 
     void DropLastFrame() {
         if (recording_.frames.empty()) return;
-        const RecordedFrame& last = recording_.frames.back();
+        RecordedFrame& last = recording_.frames.back();
+        --recording_.frameCount;
+        if (last.repeat > 1) {
+            --last.repeat;
+            return;
+        }
         recording_.pointers.resize(last.firstPointer);
         recording_.ads.resize(last.firstAd);
         recording_.frames.pop_back();
@@ -233,6 +288,7 @@ private:
     std::string problem_;
     int lineNumber_ = 0;
     bool tornInFrame_ = false;
+    double recordedSeconds_ = 0;
 };
 
 }  // namespace
@@ -240,10 +296,13 @@ private:
 ReadResult ReadRecording(std::string_view text) { return Reader(text).Read(); }
 
 ReadResult ReadRecordingFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return {std::nullopt, "is a folder, not a recording"};
     std::ifstream in(file, std::ios::binary);
+    if (!in) return {std::nullopt, fmt::format("cannot be read ({0})", std::strerror(errno))};
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) return {std::nullopt, "cannot be read"};
+    if (in.bad()) return {std::nullopt, "cannot be read"};
     return ReadRecording(text.str());
 }
 

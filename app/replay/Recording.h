@@ -54,6 +54,7 @@ struct AdRecord {
 
 struct RecordedFrame {
     float seconds = 0;                     // the frame's wall time, as the loop measured it
+    long long repeat = 1;                  // a run ("xN"): this many frames of that time, nothing in them
     int screenWidth = 0, screenHeight = 0;  // pixels; 0: as in the frame before
     int visibilityChanges = 0;             // the page or window hidden or shown before the frame
     std::uint32_t firstPointer = 0, pointerCount = 0;  // into Recording::pointers
@@ -62,9 +63,16 @@ struct RecordedFrame {
     std::uint64_t checksum = 0;
 };
 
+// Bounds of what a recording may claim, so that reading it takes memory in proportion to its text and
+// every number it feeds the game stays in range.
+inline constexpr double kMaxRecordedSeconds = 1e7;       // of game time, frames and ad length alike
+inline constexpr long long kMaxRecordedFrames = 10'000'000'000;  // a frame every millisecond of that
+inline constexpr int kMaxScreenPixels = 16384;           // across or down
+
 struct Recording {
     RecordingStart start;
-    std::vector<RecordedFrame> frames;
+    std::vector<RecordedFrame> frames;  // a run of frames is one entry
+    long long frameCount = 0;           // frames in all, each run counted out
     std::vector<PointerRecord> pointers;
     std::vector<AdRecord> ads;
     bool ended = false;  // the session closed normally ("end"); false when it was cut off

@@ -6,8 +6,7 @@
 
 void AddRecordingOptions(CLI::App& app, RecordingOptions& options) {
     app.add_option("--record", options.record, "Record the session into this file as it runs (for --replay)");
-    app.add_option("--replay", options.replay, "Play a recorded session back headless and print the report")
-        ->check(CLI::ExistingFile);
+    app.add_option("--replay", options.replay, "Play a recorded session back headless and print the report");
     app.add_flag("--window", options.window,
                  "Play in a window even with --replay (at its recorded speed) or --screenshot (the window's frames)");
 }

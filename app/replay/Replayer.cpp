@@ -61,7 +61,12 @@ std::pair<int, int> Replayer::FirstScreen() const {
 
 bool Replayer::PlayFrame(GameSession& session) {
     if (Done()) return false;
-    const RecordedFrame& frame = recording_.frames[next_++];
+    const RecordedFrame& frame = recording_.frames[next_];
+    if (++playedOfNext_ == frame.repeat) {
+        ++next_;
+        playedOfNext_ = 0;
+    }
+    ++framesPlayed_;
     if (ownsScreen_ && frame.screenWidth > 0) {
         engine::Screen::width = frame.screenWidth;
         engine::Screen::height = frame.screenHeight;
@@ -121,7 +126,7 @@ void Replayer::NoteDrift(std::string what) {
 
 nlohmann::json Replayer::Report() const {
     nlohmann::json report = {{"framesPlayed", FramesPlayed()},
-                             {"framesRecorded", recording_.frames.size()},
+                             {"framesRecorded", recording_.frameCount},
                              {"secondsChecked", secondsChecked_},
                              {"ended", recording_.ended},
                              {"drift", nullptr}};
@@ -132,9 +137,9 @@ nlohmann::json Replayer::Report() const {
 std::string Replayer::Summary() const {
     if (drift_)
         return fmt::format("The replay drifted at second {0} (frame {1} of {2}): {3}", drift_->second, drift_->frame,
-                           recording_.frames.size(), drift_->what);
+                           recording_.frameCount, drift_->what);
     return fmt::format("The replay played {0} of {1} frames; {2} recorded seconds matched{3}", FramesPlayed(),
-                       recording_.frames.size(), secondsChecked_,
+                       recording_.frameCount, secondsChecked_,
                        recording_.ended ? "" : " (the recording was cut off; it ends at its last whole frame)");
 }
 

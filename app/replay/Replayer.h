@@ -44,7 +44,7 @@ public:
         return Done() ? std::nullopt : std::optional<float>(recording_.frames[next_].seconds);
     }
     bool Done() const { return drift_ || next_ >= recording_.frames.size(); }
-    long long FramesPlayed() const { return static_cast<long long>(next_); }
+    long long FramesPlayed() const { return framesPlayed_; }
     const std::optional<Drift>& FoundDrift() const { return drift_; }
     // The screen size of the first recorded frame (the default screen when none was recorded).
     std::pair<int, int> FirstScreen() const;
@@ -62,7 +62,9 @@ private:
 
     const Recording& recording_;
     bool ownsScreen_;
-    size_t next_ = 0;
+    size_t next_ = 0;              // the entry of the next frame
+    long long playedOfNext_ = 0;   // its frames played, when it is a run
+    long long framesPlayed_ = 0;
     const RecordedFrame* playing_ = nullptr;  // the frame being stepped
     std::uint32_t adsHeard_ = 0;              // of the frame being stepped
     long long secondsChecked_ = 0;

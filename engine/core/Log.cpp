@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 
 LogCapture* g_capture = nullptr;
+LogLimit* g_limit = nullptr;
 
 std::shared_ptr<spdlog::logger>& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
@@ -48,9 +49,23 @@ void Log::SetConsoleEnabled(bool enabled) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (g_limit && !g_limit->Admits(level)) return;
     if (g_capture) g_capture->lines_.push_back({level, std::string(message)});
     Logger()->log(ToSpd(level), "{}", message);
 }
+
+LogLimit::LogLimit(std::string what, std::size_t most) : what_(std::move(what)), most_(most), outer_(g_limit) {
+    g_limit = this;
+}
+
+LogLimit::~LogLimit() {
+    g_limit = outer_;
+    if (seen_ > most_)
+        Log::Warning("{0}: {1} warnings and errors in all; the first {2} are above, the other {3} were only counted",
+                     what_, seen_, most_, seen_ - most_);
+}
+
+bool LogLimit::Admits(LogLevel level) { return level == LogLevel::Info || ++seen_ <= most_; }
 
 LogCapture::LogCapture() { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = nullptr; }

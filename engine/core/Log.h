@@ -41,6 +41,25 @@ public:
     static void Write(LogLevel level, std::string_view message);
 };
 
+// While it lives, at most `most` warning and error lines are written; the others are only counted, and
+// when it goes one line says how many there were. For work a damaged file can make report a fault per
+// row without end (a table of millions of bad rows). Nestable: the innermost one counts.
+class LogLimit {
+public:
+    LogLimit(std::string what, std::size_t most);
+    ~LogLimit();
+    LogLimit(const LogLimit&) = delete;
+    LogLimit& operator=(const LogLimit&) = delete;
+
+private:
+    friend class Log;
+    bool Admits(LogLevel level);
+
+    std::string what_;
+    std::size_t most_, seen_ = 0;
+    LogLimit* outer_;
+};
+
 struct LogLine {
     LogLevel level;
     std::string text;

@@ -39,7 +39,12 @@ bool WritePng(const std::filesystem::path& file, int width, int height, const st
 }
 
 bool DecodePng(std::string_view bytes, std::string_view source, RgbaImage& out) {
+    if (!PngSizeFits(bytes, source)) return false;
     std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), &spng_ctx_free);
+    // Text and profile chunks are skipped by the game: a few MiB bound what a file can make them take.
+    constexpr size_t kMaxChunkBytes = 8u << 20;
+    spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkBytes);
+    spng_set_image_limits(ctx.get(), kMaxImageSide, kMaxImageSide);
     spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
     spng_ihdr header{};
     size_t size = 0;
@@ -50,6 +55,7 @@ bool DecodePng(std::string_view bytes, std::string_view source, RgbaImage& out) 
         error = spng_decode_image(ctx.get(), out.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     }
     if (error) {
+        out.pixels = {};
         Log::Error("image {0} is not a readable PNG: {1}", source, spng_strerror(error));
         return false;
     }

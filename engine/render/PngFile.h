@@ -16,7 +16,14 @@ struct RgbaImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // rows top first
 };
-// Decodes PNG bytes to RGBA8; false (and a log line naming `source`) when they are not a PNG.
+// The widest and tallest image decoded: twice the game's largest atlas, within every phone's texture
+// size, and a bound on what a damaged or hostile file can make the decoder allocate (64 MiB).
+inline constexpr int kMaxImageSide = 4096;
+// Decodes PNG bytes to RGBA8; false (and a log line naming `source`) when they are not a PNG or the
+// image is larger than kMaxImageSide either way.
 bool DecodePng(std::string_view bytes, std::string_view source, RgbaImage& out);
+// False, after a log line naming `source`, when the size PNG bytes claim in their header is larger than
+// the game decodes. Both decoders ask before they allocate anything.
+bool PngSizeFits(std::string_view bytes, std::string_view source);
 
 }  // namespace engine

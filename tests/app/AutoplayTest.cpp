@@ -113,24 +113,34 @@ TEST_P(CheaperFirst, BuysTheCheaperOfExpandAndIncomeFirst) {
 INSTANTIATE_TEST_SUITE_P(Prices, CheaperFirst, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ExpandCheaper" : "IncomeCheaper"; });
 
-// Within 90 s of income of the next world's price it saves: no upgrade, then the world.
-TEST_F(PlayerDecision, SavesForTheNextWorldWhenTheIncomeReachesItWithinNinetySeconds) {
+// Within 90 s of income of the next world's price it saves: no upgrade, then the world. Further off
+// it goes on buying upgrades.
+class SavingForAWorld : public PlayerDecision, public ::testing::WithParamInterface<double> {};
+
+TEST_P(SavingForAWorld, SavesForTheNextWorldWhenTheIncomeReachesItWithinNinetySeconds) {
+    const double secondsShort = GetParam();
+    const bool saves = secondsShort < 90;
     for (const int level : {3, 3}) Send::SendMsg(SendType::FloorUnlock, {Arg{level}});
     Play(35);  // the window closed and the income measured (every 30 s)
     const double income = WorldMgr::Instance().FactorysPerSecondIncome();
     ASSERT_GT(income, 0);
     const double price = RefWorld::GetRef(2)->Price;
-    CurrencyMgr::Instance().SetGold(price - income * 2);  // a price a few seconds of catches away
+    CurrencyMgr::Instance().SetGold(price - income * secondsShort);
     const auto upgrades = [] { return Level(UpgradeType::Add) + Level(UpgradeType::Income) + Level(UpgradeType::Expand); };
     const int before = upgrades();
-    for (int frame = 0; frame < 60 * 60 && WorldMgr::Instance().currentWorldID() == 1; ++frame) {
+    for (int frame = 0; frame < 180 * 60 && WorldMgr::Instance().currentWorldID() == 1; ++frame) {
         game.Step();
-        if (WorldMgr::Instance().currentWorldID() == 1) {
-            ASSERT_EQ(upgrades(), before) << "spent what it was saving";
+        if (WorldMgr::Instance().currentWorldID() == 1 && upgrades() != before) {
+            ASSERT_FALSE(saves) << "spent what it was saving";
+            return;
         }
     }
+    EXPECT_TRUE(saves) << "saved for a world " << secondsShort << " s of income away";
     EXPECT_EQ(WorldMgr::Instance().currentWorldID(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondsOfIncomeShort, SavingForAWorld, ::testing::Values(2.0, 45.0, 300.0),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "s"; });
 
 // Runs the game program to the end; its stdout and stderr.
 struct Output {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Screenshots.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -103,6 +104,30 @@ TEST(CommandLineTest, NumbersUpToTheirBoundsAreTaken) {
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->seconds, 1e7);
     EXPECT_EQ(parsed.options->every, 1000);
+}
+
+// The counts of a run are bounded at 10,000: a seed range and a series of pictures one past it are
+// refused, the same at it taken (the series counted as AddShotSeries makes it).
+TEST(CommandLineTest, TenThousandSeedsOrPicturesAreTheMost) {
+    struct Case {
+        std::vector<std::string> words;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{"--balance", "--out", "dir", "--seeds", "1..10000"}, true},
+        {{"--balance", "--out", "dir", "--seeds", "1..10001"}, false},
+        {{"--balance", "--out", "dir", "--seeds", "4294957296..4294967295"}, true},
+        {{"--shots", "dir", "--every", "1", "--seconds", "10000"}, true},
+        {{"--shots", "dir", "--every", "1", "--seconds", "10001"}, false},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine parsed = Parse(c.words);
+        EXPECT_EQ(parsed.options.has_value(), c.taken) << c.words.back();
+        if (!parsed.options) continue;
+        AddShotSeries(*parsed.options);
+        const size_t count = parsed.options->balance ? parsed.options->seeds.size() : parsed.options->screenshots.size();
+        EXPECT_EQ(count, 10000u) << c.words.back();
+    }
 }
 
 TEST(CommandLineTest, HelpStopsWithSuccess) {

@@ -166,6 +166,47 @@ TEST(ProgramTest, RunWhoseSaveTakesNothingSaysWhereItKeptTheGameAndFails) {
     });
 }
 
+// The game's data with a units table of `copies` times its rows: every copy's keys repeat the first's.
+fs::path DataWithRepeatedUnits(const fs::path& root, int copies) {
+    const fs::path source(GAME_SOURCE_DATA_DIR);
+    fs::create_directories(root);
+    for (const auto& entry : fs::directory_iterator(source))
+        if (entry.path().filename() != "refdata") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    fs::copy(source / "refdata", root / "refdata");
+    const std::string units = ReadBytes(source / "refdata" / "units.txt");
+    const size_t rows = units.find('\n', units.find('\n') + 1) + 1;  // after the title and the field names
+    std::string table = units.substr(0, rows);
+    for (int i = 0; i < copies; ++i) table += units.substr(rows);
+    WriteTextFile(root, "refdata/units.txt", table);
+    return root;
+}
+
+// A table of a million repeated rows writes a bounded number of its lines and the count of all of
+// them, and a quit signal while it loads ends the game at once rather than after the load.
+TEST(ProgramTest, AHugeDamagedTableIsCountedNotListedAndAQuitEndsItsLoad) {
+    TempDir dir;
+    const fs::path data = DataWithRepeatedUnits(dir / "data", 20000);  // 1.1 million rows, 10 MB
+    fs::create_directory(dir / "run");
+    pid_t game = StartGame(dir / "run", "game",
+                           {"--headless", "--seconds", "1", "--data", data.string(), "--save", (dir / "run" / "s.db").string()});
+    ASSERT_EQ(WaitExit(game), 0) << ReadBytes(dir / "run" / "game.err");
+    const std::string log = ReadBytes(dir / "run" / "game.log");
+    size_t duplicates = 0;
+    for (size_t at = log.find("duplicate key"); at != std::string::npos; at = log.find("duplicate key", at + 1)) ++duplicates;
+    EXPECT_LE(duplicates, 50u);
+    EXPECT_NE(log.find("table units: 1119944 warnings and errors in all"), std::string::npos) << log.substr(log.size() - 2000);
+
+    const fs::path slow = DataWithRepeatedUnits(dir / "slow", 100000);  // 50 MB
+    fs::create_directory(dir / "quit");
+    game = StartGame(dir / "quit", "game",
+                     {"--headless", "--seconds", "86400", "--data", slow.string(), "--save", (dir / "quit" / "s.db").string()});
+    const Reaper reaper{game};
+    ASSERT_TRUE(WaitFor(dir / "quit" / "game.log", "duplicate key")) << ReadBytes(dir / "quit" / "game.err");
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(WaitExit(game), 128 + SIGTERM) << "the load went on to its end";
+    EXPECT_NE(ReadBytes(dir / "quit" / "game.err").find("it ends at once"), std::string::npos);
+}
+
 TEST(ProgramTest, BalanceIntoAFolderThatCannotBeMadeSaysSo) {
     TempDir dir;
     WriteBytes(dir / "file", "not a folder");

@@ -62,23 +62,53 @@ TEST(RecordReplayProgramTest, ARecordingCutByKillReplaysToItsLastWholeFrame) {
 }
 
 // A recording that cannot be read, or keeps only the end of its session, is refused before any game
-// starts, with the reason.
+// starts, with the reason; so are a file that is not there and a folder.
 TEST(RecordReplayProgramTest, ARecordingThatCannotBeReplayedIsRefusedWithTheReason) {
     struct Case {
-        const char* text;
+        const char* text;  // nullptr: give the folder; "": no file at all
         const char* reason;
     };
     const Case cases[] = {
         {"tentacle-hole-recording 1\nseed many\n", "line 2: the seed is not a whole number"},
         {"tentacle-hole-recording 1\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
+        {"", "cannot be read (No such file or directory)"},
+        {nullptr, "is a folder, not a recording"},
     };
     for (const Case& c : cases) {
         TempDir dir;
-        WriteTextFile(dir.Path(), "bad.rec", c.text);
-        pid_t replay = StartGame(dir.Path(), "replay", {"--replay", (dir / "bad.rec").string()});
-        EXPECT_EQ(WaitExit(replay), 2) << c.text;
+        fs::path file = dir / "bad.rec";
+        if (!c.text) {
+            file = dir.Path();
+        } else if (*c.text) {
+            WriteTextFile(dir.Path(), "bad.rec", c.text);
+        }
+        pid_t replay = StartGame(dir.Path(), "replay", {"--replay", file.string()});
+        EXPECT_EQ(WaitExit(replay), 2) << c.reason;
         EXPECT_NE(ReadBytes(dir / "replay.err").find(c.reason), std::string::npos) << ReadBytes(dir / "replay.err");
     }
+}
+
+// A drift exits 3 and stops the replay at the frame it happened in.
+TEST(RecordReplayProgramTest, ADriftExits3AndStopsThere) {
+    TempDir dir;
+    const fs::path recording = dir / "run.rec";
+    pid_t game = StartGame(dir.Path(), "record",
+                           {"--headless", "--quiet", "--new-game", "--seed", "2", "--seconds", "3", "--save",
+                            (dir / "save.db").string(), "--record", recording.string()});
+    ASSERT_EQ(WaitExit(game), 0) << ReadBytes(dir / "record.err");
+    std::string text = ReadBytes(recording);
+    const size_t second2 = text.find("\nc 2 ");
+    ASSERT_NE(second2, std::string::npos) << text;
+    text[second2 + 5] = text[second2 + 5] == '0' ? '1' : '0';
+    WriteTextFile(dir.Path(), "drifted.rec", text);
+
+    pid_t replay = StartGame(dir.Path(), "replay", {"--replay", (dir / "drifted.rec").string()});
+    ASSERT_EQ(WaitExit(replay), 3) << ReadBytes(dir / "replay.err");
+    const nlohmann::json report = nlohmann::json::parse(ReadBytes(dir / "replay.out"), nullptr, false);
+    EXPECT_EQ(report["replay"]["drift"]["second"], 2);
+    EXPECT_EQ(report["replay"]["framesPlayed"], report["replay"]["drift"]["frame"]);
+    EXPECT_EQ(report["replay"]["framesPlayed"], 120);
+    EXPECT_EQ(report["replay"]["framesRecorded"], 180);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "engine/look/Camera.h"
+#include "engine/ui/UiSpace.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/ui/Text.h"
@@ -84,6 +87,42 @@ TEST_F(SceneTest, EarnTextsOfOneMomentStandApartWithinTheHolesSpread) {
         Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
         EXPECT_FLOAT_EQ(hole.earnProxyList.back()->Lift(), 0) << "room again at the start";
         RunSeconds(1.3);
+    }
+}
+
+// More catches in one moment than there are rows: each takes a free row while there is one, and the
+// one that finds none starts from row 0, where its jump soonest carries it off, not from the top.
+TEST_F(SceneTest, AnEarnTextWithNoRowFreeStartsFromRowZero) {
+    HoleView& hole = *View().holeView;
+    std::vector<float> lifts;
+    for (int i = 0; i < FxEarnProxy::kMaxRows + 2; ++i) {
+        Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
+        lifts.push_back(hole.earnProxyList.back()->Lift());
+    }
+    EXPECT_EQ(lifts[0], 0);
+    for (int i = 1; i <= FxEarnProxy::kMaxRows; ++i)
+        EXPECT_GT(lifts[static_cast<size_t>(i)], lifts[static_cast<size_t>(i) - 1]) << "row " << i << " is above the last";
+    EXPECT_EQ(lifts.back(), 0) << "no row was free";
+}
+
+// A row is a label high as the player sees it: kRowPoints of the screen's reference height, whatever
+// the camera's distance (here the camera looks straight at the text from 10 and then 20 units).
+TEST_F(SceneTest, AnEarnRowLooksOneLabelHighOnScreen) {
+    Send::SendMsg(SendType::ShowEarn, {Arg{100.0}});
+    const FxEarnProxy& text = *View().holeView->earnProxyList.back();
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const float aspect = static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
+    const engine::Vec3 at = text.GetNode()->Position();
+    for (const float distance : {10.0f, 20.0f}) {
+        camera->GetNode()->SetPosition(at - engine::Vec3{0, 0, distance});
+        camera->GetNode()->SetRotation(engine::Quat::Identity());
+        const auto bottom = camera->WorldToViewportPoint(at, aspect);
+        const auto top = camera->WorldToViewportPoint(at + engine::Vec3{0, text.RowHeight(), 0}, aspect);
+        ASSERT_TRUE(bottom && top);
+        ASSERT_NEAR(bottom->y, 0.5f, 1e-3f) << "the camera looks at the text";
+        EXPECT_NEAR((top->y - bottom->y) * engine::UiSpace::ReferenceHeight(), FxEarnProxy::kRowPoints, 0.5f)
+            << distance;
     }
 }
 

@@ -3,19 +3,23 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
+#include "engine/render/PngFile.h"
+#define STBI_MAX_DIMENSIONS engine::kMaxImageSide
 #include <stb/stb_image.h>
 
-#include <cstring>
+#include <algorithm>
+#include <climits>
 
 #include "engine/core/Log.h"
-#include "engine/render/PngFile.h"
 
 namespace engine {
 
 bool DecodePng(std::string_view bytes, std::string_view source, RgbaImage& out) {
+    if (!PngSizeFits(bytes, source)) return false;
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), size, &width, &height,
+                                            &channels, 4);
     if (!pixels) {
         Log::Error("image {0} is not a readable PNG: {1}", source, stbi_failure_reason());
         return false;

@@ -47,7 +47,7 @@ TEST_P(CheckedInReplay, ReplaysToItsRecordedEnd) {
     const auto drift = Replay(recording, GAME_SOURCE_DATA_DIR, played);
     EXPECT_FALSE(drift) << "drifted at second " << drift->second << " (frame " << drift->frame << "): " << drift->what
                         << "; if the change is meant, run scripts/make-replays.sh";
-    EXPECT_EQ(played, static_cast<long long>(recording.frames.size()));
+    EXPECT_EQ(played, recording.frameCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, CheckedInReplay,
@@ -84,7 +84,7 @@ TEST(CheckedInReplayDrift, APriceChangeInTheTablesDriftsAtTheSecondOfThePurchase
     EXPECT_LT(drift->second, 300);
     EXPECT_NE(drift->what.find("checksum"), std::string::npos) << drift->what;
     EXPECT_EQ(played, drift->frame);  // it stopped there
-    EXPECT_LT(played, static_cast<long long>(recording.frames.size()));
+    EXPECT_LT(played, recording.frameCount);
 }
 
 }  // namespace

@@ -28,10 +28,12 @@ TEST(RecordingTest, ReadsBackTheStartTheFramesAndWhatCameWithThem) {
     EXPECT_EQ(r.start.seed, 42u);
     EXPECT_EQ(r.start.adSeconds, 5.0f);
     EXPECT_EQ(r.start.save, kStart.save);
-    ASSERT_EQ(r.frames.size(), 4u);
-    EXPECT_EQ(r.frames[2].seconds, 0.016666668f);
-    EXPECT_EQ(r.frames[2].pointerCount, 0u);
-    const replay::RecordedFrame& last = r.frames[3];
+    ASSERT_EQ(r.frameCount, 4);
+    ASSERT_EQ(r.frames.size(), 2u);  // the run is one entry
+    EXPECT_EQ(r.frames[0].seconds, 0.016666668f);
+    EXPECT_EQ(r.frames[0].repeat, 3);
+    EXPECT_EQ(r.frames[0].pointerCount, 0u);
+    const replay::RecordedFrame& last = r.frames[1];
     EXPECT_EQ(last.seconds, 0.0171f);
     EXPECT_EQ(last.screenWidth, 375);
     EXPECT_EQ(last.visibilityChanges, 2);
@@ -62,17 +64,21 @@ TEST(RecordingTest, ASessionOnTheAdPlacementApiSaysSo) {
 TEST(RecordingTest, ACutRecordingEndsAtItsLastWholeFrame) {
     struct Case {
         const char* tail;
-        size_t frames;
+        long long frames;
     };
     const Case cases[] = {
         {"f 0.02\np 1 2\nr 1", 1},   // the second frame lost its release
         {"f 0.02\np 1 2\nf 0.0", 2},  // the third frame's own line is torn
         {"f 0.02\np 1 2\n", 2},       // cut between two writes: nothing torn
+        {"f 0.02 x3\np 1", 3},        // the last frame of a run lost its press: the run keeps the others
     };
     for (const Case& c : cases) {
         const auto read = ReadRecording(replay::WriteStart(kStart) + "f 0.01\n" + c.tail);
         ASSERT_TRUE(read.recording) << c.tail << ": " << read.problem;
-        EXPECT_EQ(read.recording->frames.size(), c.frames) << c.tail;
+        EXPECT_EQ(read.recording->frameCount, c.frames) << c.tail;
+        long long entries = 0;
+        for (const replay::RecordedFrame& frame : read.recording->frames) entries += frame.repeat;
+        EXPECT_EQ(entries, c.frames) << c.tail;
         EXPECT_FALSE(read.recording->ended);
         EXPECT_EQ(read.recording->cutLines, c.tail[std::char_traits<char>::length(c.tail) - 1] == '\n' ? 0 : 1);
     }
@@ -99,12 +105,47 @@ TEST(RecordingTest, AFileThatIsNotAWholeRecordingSaysWhichLineIsWrong) {
         {start + "f 0.01\na played rewarded\n", "an ad line"},
         {start + "f 0.01\nc 1 xyz\n", "16 hex digits"},
         {start + "end\nf 0.01\n", "after \"end\""},
+        // numbers out of bounds, so none reaches the game as a time, a size or a count it cannot hold
+        {"tentacle-hole-recording 1\nad-seconds nan\nframes\n", "ad-seconds is not a time"},
+        {"tentacle-hole-recording 1\nad-seconds inf\nframes\n", "ad-seconds is not a time"},
+        {"tentacle-hole-recording 1\ncut 0\nframes\n", "cut is not a time"},
+        {"tentacle-hole-recording 1\ncut nan\nframes\n", "cut is not a time"},
+        {start + "f inf\n", "a frame needs its time"},
+        {start + "f 3e38\n", "a frame needs its time"},
+        {start + "f nan\n", "a frame needs its time"},
+        {start + "f 0.016 x1000000000000\n", "more than 10000000000 frames"},
+        {start + "f 1 x20000000\n", "more than 10000000 seconds of frames"},
+        {start + "f 0 x99999999999\n", "more than 10000000000 frames"},
+        {start + "f 0 x9000000000\nf 0 x9000000000\n", "line 8: more than 10000000000 frames"},
+        {start + "f 0.01\ns 100000 100\n", "a screen needs"},
+        {start + "f 0.01\np nan 2\n", "x and y"},
+        // bytes that are not text are shown escaped, never raw
+        {"\x89PNG\r\n\x1a\n", "not a recording"},
+        {start + "f 0.01\nq\x1b[2J\xff\n", "unknown line \"q\\x1b[2J\\xff\""},
     };
     for (const Case& c : cases) {
         const auto read = ReadRecording(c.text);
         EXPECT_FALSE(read.recording) << c.text;
         EXPECT_NE(read.problem.find(c.problem), std::string::npos) << c.text << " -> " << read.problem;
+        for (const char byte : read.problem) EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << read.problem;
     }
+}
+
+// A run of frames costs one entry however long it is; a line after it takes the run's last frame.
+TEST(RecordingTest, ARunOfFramesIsOneEntryUntilALineComesWithItsLastFrame) {
+    const std::string start = replay::WriteStart({});
+    const auto runs = ReadRecording(start + "f 0.016 x10000000\nf 0.02 x3\np 1 2\nc 1 0000000000000001\n");
+    ASSERT_TRUE(runs.recording) << runs.problem;
+    const replay::Recording& r = *runs.recording;
+    EXPECT_EQ(r.frameCount, 10000003);
+    ASSERT_EQ(r.frames.size(), 3u);
+    EXPECT_EQ(r.frames[0].repeat, 10000000);
+    EXPECT_EQ(r.frames[1].repeat, 2);
+    EXPECT_EQ(r.frames[1].pointerCount, 0u);
+    EXPECT_EQ(r.frames[2].repeat, 1);
+    EXPECT_EQ(r.frames[2].seconds, 0.02f);
+    EXPECT_EQ(r.PointersOf(r.frames[2]).size(), 1u);
+    EXPECT_EQ(r.frames[2].checkedSecond, 1);
 }
 
 // The browser's recording keeps its last half hour: past that it drops the oldest hand-overs and says
@@ -122,13 +163,13 @@ TEST(RecordingTest, AMemoryRecordingKeepsItsLastHalfHourAndSaysWhereItStarts) {
     const auto whole = ReadRecording(memory.Text());
     ASSERT_TRUE(whole.recording) << whole.problem;
     EXPECT_EQ(whole.recording->start.cutAt, 0);
-    EXPECT_EQ(whole.recording->frames.size(), 2u * 20 * 60);
+    EXPECT_EQ(whole.recording->frameCount, 2 * 20 * 60);
 
     secondsOfPlay(20 * 60 + 1, 40 * 60);
     const auto cut = ReadRecording(memory.Text());
     ASSERT_TRUE(cut.recording) << cut.problem;
     EXPECT_EQ(cut.recording->start.cutAt, 599);  // what is kept runs from second 600 to 2400
-    EXPECT_EQ(cut.recording->frames.size(), 2u * 1801);
+    EXPECT_EQ(cut.recording->frameCount, 2 * 1801);
     EXPECT_EQ(cut.recording->frames[1].checkedSecond, 600);  // the checksum follows the run of two
     EXPECT_EQ(cut.recording->start.save, kStart.save);
 }

@@ -41,4 +41,23 @@ TEST(Log, FileKeepsTheEarlierRunsInABoundedNumberOfFiles) {
     EXPECT_FALSE(fs::exists(dir / ("game." + std::to_string(Log::kKeptFiles + 1) + ".log")));
 }
 
+// A fault that repeats a line a row writes its first lines and counts the rest: the count is said
+// once the work is done, and info lines are never held back.
+TEST(Log, ALimitWritesTheFirstFaultLinesAndCountsTheOthers) {
+    LogCapture log;
+    {
+        LogLimit limit("table units", 2);
+        for (int row = 1; row <= 5; ++row) Log::Warning("duplicate key in row {0}", row);
+        Log::Info("table read");
+        Log::Error("a last fault");
+    }
+    Log::Error("after the table");
+    EXPECT_EQ(log.Count("duplicate key"), 2);
+    EXPECT_TRUE(log.Contains("table read"));
+    EXPECT_FALSE(log.Contains("a last fault"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning,
+                        "table units: 6 warnings and errors in all; the first 2 are above, the other 4 were only counted"));
+    EXPECT_TRUE(log.Contains("after the table"));
+}
+
 }  // namespace

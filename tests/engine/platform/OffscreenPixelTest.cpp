@@ -154,4 +154,19 @@ TEST_F(OffscreenPixels, ALostContextIsRebuiltToTheSamePicture) {
     EXPECT_LT(PixelAtPoint(0, -200).b, PixelAtPoint(0, -200).r) << "the coin sprite is drawn, not plain";
 }
 
+// While the context is lost a frame draws nothing, not even its clear: every name it would use is gone.
+TEST_F(OffscreenPixels, ALostContextDrawsNothingUntilItIsBack) {
+    Node* camera = AddCamera({1, 0, 0, 1});
+    Draw();
+    ASSERT_GT(Pixel(10, 10).r, 200);
+
+    renderer_->LoseContext();
+    camera->GetComponent<Camera>()->SetBackground({0, 0, 1, 1});
+    Draw();
+    EXPECT_GT(Pixel(10, 10).r, 200) << "a frame was drawn while the context was lost";
+    renderer_->RestoreContext();
+    Draw();
+    EXPECT_GT(Pixel(10, 10).b, 200);
+}
+
 }  // namespace

@@ -104,6 +104,14 @@ TEST_F(PointerTest, ReleaseOnThePressedButtonClicksItOnlyWhenInteractable) {
     Tap({0, 400});  // empty space
     EXPECT_EQ(a + b, 2);
     EXPECT_EQ(refusedA, 1);
+    // A disabled Button component does neither, interactable or not.
+    buttonA->SetEnabled(false);
+    for (const bool interactable : {true, false}) {
+        buttonA->SetInteractable(interactable);
+        Tap({-200, 0});
+    }
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(refusedA, 1);
 }
 
 // A finger that slides off a button cancels the press, even if it comes back; sliding within it does not.

@@ -5,6 +5,7 @@
 #include "ads/vexa/AnalyticsLog.h"
 #include "engine/core/Node.h"
 #include "scene/SceneStats.h"
+#include "ui/windows/MainWindow.h"
 
 using namespace windowtest;
 
@@ -74,6 +75,30 @@ TEST_F(UpgradeCard, ATapOnAPriceTooDearShakesThePillAndChangesNothingElse) {
     EXPECT_EQ(Records().size(), records) << "nothing sent";
     EXPECT_FALSE(IsOpen("VexaMsgTipWindow")) << "no message";
     EXPECT_EQ(game.Log().Lines().size(), logLines);
+}
+
+// A tap during a shake shakes about the pill's own place, not where the shake has moved it, and a card
+// cleared mid-shake (the window closing) puts its pill back.
+TEST_F(UpgradeCard, AShakeAlwaysLeavesThePillInItsPlace) {
+    BootToMain();
+    Buy(kAddItem + "btnUpgrade");
+    CloseNewTentacleWindow();
+    ASSERT_FALSE(Interactable(kAddItem + "btnUpgrade"));
+    engine::Node* pill = Pill();
+    const float rest = pill->LocalPosition().x;
+    const auto tapMidShake = [&] {
+        ASSERT_TRUE(game.Tap(kAddItem + "btnUpgrade"));
+        game.RunSeconds(0.1);
+        ASSERT_NE(pill->LocalPosition().x, rest);
+    };
+    tapMidShake();
+    tapMidShake();
+    game.RunSeconds(0.5);
+    EXPECT_EQ(pill->LocalPosition().x, rest) << "the second shake took a shaken place for the pill's own";
+
+    tapMidShake();
+    UiQuery::Find("Win_MainWindow")->GetComponent<MainWindow>()->upgradePanel->Item(UpgradeType::Add)->ClearData();
+    EXPECT_EQ(pill->LocalPosition().x, rest) << "cleared mid-shake, the pill stayed where the shake had it";
 }
 
 }  // namespace
