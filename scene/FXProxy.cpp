@@ -53,16 +53,13 @@ void FXProxy::Subscribe() {
         CoDelegator::Instance().StopRoutine(lateUnsubscribe_);
         lateUnsubscribe_ = {};
     }
-    if (subscribed_) return;
-    subscribed_ = true;
-    Send::RegisterMsg<&FXProxy::OnWorldChange>(SendType::WorldChange, this);
+    if (bus_.Connected()) return;
+    bus_ = Send::RegisterMsg<&FXProxy::OnWorldChange>(SendType::WorldChange, this);
 }
 
 void FXProxy::Unsubscribe() {
     lateUnsubscribe_ = {};
-    if (!subscribed_) return;
-    subscribed_ = false;
-    Send::UnregisterMsg<&FXProxy::OnWorldChange>(SendType::WorldChange, this);
+    bus_.Disconnect();
 }
 
 void FXProxy::OnDestroy() {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 
 class FXProxy : public engine::ComponentOf<FXProxy> {
 public:
@@ -33,6 +33,6 @@ private:
     void ReturnToPool();
     void Subscribe();
     void Unsubscribe();
-    bool subscribed_ = false;
+    Send::Connection bus_;  // while shown: a change of world returns it at once
     engine::RoutineHandle lateUnsubscribe_;
 };

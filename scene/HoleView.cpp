@@ -69,22 +69,16 @@ void HoleView::SetData() {
     HoleInit();
     go->SetActive(true);
     Make3DMeshColider();
-    if (subscribed_) return;
-    subscribed_ = true;
-    Send::RegisterMsg<&HoleView::OnUpgrade>(SendType::OnUpgrade, this);
-    Send::RegisterMsg<&HoleView::OnHoleUpgrade>(SendType::OnHoleUpgrade, this);
-    Send::RegisterMsg<&HoleView::ShowEarn>(SendType::ShowEarn, this);
-    Send::RegisterMsg<&HoleView::GetFX>(SendType::GetFX, this);
+    if (!bus_.Empty()) return;
+    bus_.Add(Send::RegisterMsg<&HoleView::OnUpgrade>(SendType::OnUpgrade, this));
+    bus_.Add(Send::RegisterMsg<&HoleView::OnHoleUpgrade>(SendType::OnHoleUpgrade, this));
+    bus_.Add(Send::RegisterMsg<&HoleView::ShowEarn>(SendType::ShowEarn, this));
+    bus_.Add(Send::RegisterMsg<&HoleView::GetFX>(SendType::GetFX, this));
 }
 
 void HoleView::ClearData() {
     go->SetActive(false);
-    if (!subscribed_) return;
-    subscribed_ = false;
-    Send::UnregisterMsg<&HoleView::OnUpgrade>(SendType::OnUpgrade, this);
-    Send::UnregisterMsg<&HoleView::OnHoleUpgrade>(SendType::OnHoleUpgrade, this);
-    Send::UnregisterMsg<&HoleView::ShowEarn>(SendType::ShowEarn, this);
-    Send::UnregisterMsg<&HoleView::GetFX>(SendType::GetFX, this);
+    bus_.Clear();
 }
 
 void HoleView::HoleInit() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "scene/SceneTypes.h"
 
 namespace engine {
@@ -83,5 +83,5 @@ private:
     float ClearLift(const FxEarnProxy& earn) const;
 
     int expandLevel_ = 0;
-    bool subscribed_ = false;
+    Send::Connections bus_;  // its registrations on the bus
 };

@@ -71,7 +71,7 @@ void UpgradeItem::SetData(UpgradeItemInfo* info) {
     windowkit::AddClick<&UpgradeItem::OnUpgradeClick>(btnUpgrade, this);
     windowkit::AddClick<&UpgradeItem::OnUpgradeClick>(btnAD, this);
     if (btnUpgrade) btnUpgrade->SetRefusal([this] { ShakePrice(); });
-    if (upgradeType == UpgradeType::Add) Send::RegisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
+    if (upgradeType == UpgradeType::Add) bus_ = Send::RegisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
 }
 
 void UpgradeItem::ClearData() {
@@ -80,8 +80,7 @@ void UpgradeItem::ClearData() {
     windowkit::RemoveClick<&UpgradeItem::OnUpgradeClick>(btnAD, this);
     if (btnUpgrade) btnUpgrade->SetRefusal(nullptr);
     shake_.Kill(true);
-    if (upgradeType == UpgradeType::Add)
-        Send::UnregisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
+    bus_.Disconnect();
 }
 
 void UpgradeItem::FreshMerge() {
@@ -171,7 +170,9 @@ void UpgradeItem::OnUpgradeClick() {
     if (upgradeItemInfo->Level() == 0) HideFingerIfPointingAt(upgradeType);
     if (upgradeItemInfo->cost > 0) Send::SendMsg(SendType::FreshItemClick, {EnumArg(upgradeType)});
     if (state == UpgradeState::AD) {
-        AdManager::ShowRewardAD("FreeUpgrade", [this] { SuccessAD(); }, nullptr);
+        AdManager::ShowRewardAD("FreeUpgrade", [this, alive = std::weak_ptr(lifetime_)] {
+            if (!alive.expired()) SuccessAD();
+        }, nullptr);
         return;
     }
     if (upgradeFX) upgradeFX->Play();
@@ -230,21 +231,17 @@ UpgradeItem* UpgradePanel::Item(UpgradeType type) {
 void UpgradePanel::OnOpen() {
     for (auto& [type, item] : upgradeDic) item.SetData(UpgradeMgr::Instance().GetUpgradeItem(type));
     windowkit::SetActive(go, true);
-    Send::RegisterMsg<&UpgradePanel::OnGoldChange>(SendType::GoldChange, this);
-    Send::RegisterMsg<&UpgradePanel::OnFloorUnlock>(SendType::FloorUnlock, this);
-    Send::RegisterMsg<&UpgradePanel::FreshMergeBtn>(SendType::FreshMergeBtn, this);
-    Send::RegisterMsg<&UpgradePanel::FreshItemClick>(SendType::FreshItemClick, this);
-    Send::RegisterMsg<&UpgradePanel::OnFloorNumChange>(SendType::OnFloorNumChange, this);
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::OnGoldChange>(SendType::GoldChange, this));
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::OnFloorUnlock>(SendType::FloorUnlock, this));
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::FreshMergeBtn>(SendType::FreshMergeBtn, this));
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::FreshItemClick>(SendType::FreshItemClick, this));
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::OnFloorNumChange>(SendType::OnFloorNumChange, this));
 }
 
 void UpgradePanel::OnClose() {
     for (auto& [type, item] : upgradeDic) item.ClearData();
     windowkit::SetActive(go, false);
-    Send::UnregisterMsg<&UpgradePanel::OnGoldChange>(SendType::GoldChange, this);
-    Send::UnregisterMsg<&UpgradePanel::OnFloorUnlock>(SendType::FloorUnlock, this);
-    Send::UnregisterMsg<&UpgradePanel::FreshMergeBtn>(SendType::FreshMergeBtn, this);
-    Send::UnregisterMsg<&UpgradePanel::FreshItemClick>(SendType::FreshItemClick, this);
-    Send::UnregisterMsg<&UpgradePanel::OnFloorNumChange>(SendType::OnFloorNumChange, this);
+    bus_.Clear();
 }
 
 void UpgradePanel::OnGoldChange(const Args&) {

@@ -5,10 +5,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "model/ModelTypes.h"
 
 namespace engine {
@@ -82,6 +83,9 @@ private:
     Args fingerArgs_;  // reused: every change of gold may point the finger
     engine::Tween shake_;
     engine::Vec3 pillRest_{};  // the pill's place while it shakes
+    Send::Connection bus_;     // Add only: a bigger hole may fill it
+    // Ends with the item: an ad's late reward finds it gone and does nothing.
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };
 
 class UpgradePanel {
@@ -105,4 +109,5 @@ public:
 
 private:
     void FloorUnlockAddAndMerge();
+    Send::Connections bus_;  // while open
 };

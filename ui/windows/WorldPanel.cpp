@@ -55,7 +55,7 @@ void WorldPanel::SetData(const RefWorld* row) {
     bound_ = true;
     windowkit::AddClick<&WorldPanel::OnGoClick>(btnGO, this);
     windowkit::AddClick<&WorldPanel::OnUnlockClick>(btnUnlock, this);
-    Send::RegisterMsg<&WorldPanel::OnGoldChange>(SendType::GoldChange, this);
+    bus_ = Send::RegisterMsg<&WorldPanel::OnGoldChange>(SendType::GoldChange, this);
 }
 
 void WorldPanel::ClearData() {
@@ -64,7 +64,7 @@ void WorldPanel::ClearData() {
     bound_ = false;
     windowkit::RemoveClick<&WorldPanel::OnGoClick>(btnGO, this);
     windowkit::RemoveClick<&WorldPanel::OnUnlockClick>(btnUnlock, this);
-    Send::UnregisterMsg<&WorldPanel::OnGoldChange>(SendType::GoldChange, this);
+    bus_.Disconnect();
 }
 
 void WorldPanel::Fresh() {

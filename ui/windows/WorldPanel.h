@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/math/Math.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 
 namespace engine {
 class Button;
@@ -55,4 +55,5 @@ private:
 
     bool m_Unlock = false;
     bool bound_ = false;  // handlers registered by SetData
+    Send::Connection bus_;  // its registration on the bus
 };
