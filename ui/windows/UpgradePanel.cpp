@@ -191,12 +191,14 @@ void UpgradeItem::UpgradeSuccess(bool isFree) {
         Send::SendMsg(SendType::OnHoleUpgrade, {Arg{upgradeItemInfo->Level()}});
 }
 
+// The later steps hold the node, not the item: the item may go first, and a tween of a destroyed
+// node is dropped.
 void UpgradeItem::ClickAnim() {
     tween.Kill();
     auto& tweens = engine::TweenManager::Instance();
-    tween = tweens.LocalScale(Trans, minScale, scaleTime).OnComplete([this] {
-        engine::TweenManager::Instance().LocalScale(Trans, maxScale, scaleTime).OnComplete([this] {
-            engine::TweenManager::Instance().LocalScale(Trans, engine::Vec3::One(), scaleTime);
+    tween = tweens.LocalScale(Trans, minScale, scaleTime).OnComplete([node = Trans, peak = maxScale, step = scaleTime] {
+        engine::TweenManager::Instance().LocalScale(node, peak, step).OnComplete([node, step] {
+            engine::TweenManager::Instance().LocalScale(node, engine::Vec3::One(), step);
         });
     });
 }
