@@ -39,11 +39,6 @@ void HideFingerIfPointingAt(UpgradeType type) {
 // --- UpgradeItem ----------------------------------------------------------------------------------
 
 UpgradeItem::UpgradeItem(engine::Node* node) : go(node), Trans(node) {
-    const auto& tools = ToolMgr::Instance();
-    lightColor = tools.HexToColor(windowkit::kBuyableColor);
-    lightShadowColor = tools.HexToColor(windowkit::kBuyableShadowColor);
-    greyColor = tools.HexToColor(windowkit::kUnaffordableColor);
-    greyShadowColor = tools.HexToColor(windowkit::kUnaffordableShadowColor);
     btnUpgrade = windowkit::Control<engine::Button>(node, "btnUpgrade", kOwner);
     imgUpgrade = windowkit::Control<engine::Image>(node, "btnUpgrade", kOwner);
     shadowUpgrade = windowkit::Control<engine::Shadow>(node, "btnUpgrade", kOwner);
@@ -159,8 +154,7 @@ void UpgradeItem::FreshColor(bool light) {
     if (light == isLight) return;
     isLight = light;
     if (btnUpgrade) btnUpgrade->SetInteractable(light);
-    if (imgUpgrade) imgUpgrade->SetColor(light ? lightColor : greyColor);
-    if (shadowUpgrade) shadowUpgrade->SetEffectColor(light ? lightShadowColor : greyShadowColor);
+    windowkit::PaintBuyButton(imgUpgrade, shadowUpgrade, light);
 }
 
 void UpgradeItem::OnUpgradeClick() {

@@ -51,7 +51,6 @@ public:
     engine::Vec3 minScale{0.8f, 0.8f, 0.8f};
     float scaleTime = 0.1f;  // seconds per press-animation step
     engine::Tween tween;     // first step of the running press animation
-    engine::Color lightColor, lightShadowColor, greyColor, greyShadowColor;
     bool isLight = true;
     engine::Text* txtMul = nullptr;  // "imgBG/imgIncome/txtMul", on the Income item only
 

@@ -21,11 +21,6 @@ constexpr const char* kOwner = "WorldPanel";
 }  // namespace
 
 WorldPanel::WorldPanel(engine::Node* node) : go(node), Trans(node) {
-    const auto& tools = ToolMgr::Instance();
-    lightColor = tools.HexToColor(windowkit::kBuyableColor);
-    shadowColor = tools.HexToColor(windowkit::kBuyableShadowColor);
-    greyColor = tools.HexToColor(windowkit::kUnaffordableColor);
-    greyShadowColor = tools.HexToColor(windowkit::kUnaffordableShadowColor);
     imgYes = windowkit::Control<engine::Image>(node, "imgYes", kOwner);
     btnGO = windowkit::Control<engine::Button>(node, "btnGO", kOwner);
     btnUnlock = windowkit::Control<engine::Button>(node, "btnUnlock", kOwner);
@@ -86,8 +81,7 @@ void WorldPanel::Fresh() {
 void WorldPanel::FreshColor(bool light) {
     if (light == isLight) return;
     isLight = light;
-    if (imgUnlock) imgUnlock->SetColor(light ? lightColor : greyColor);
-    if (shadowUnlock) shadowUnlock->SetEffectColor(light ? shadowColor : greyShadowColor);
+    windowkit::PaintBuyButton(imgUnlock, shadowUnlock, light);
 }
 
 void WorldPanel::OnGoldChange(const Args&) {

@@ -34,7 +34,6 @@ public:
     engine::Shadow* shadowUnlock = nullptr;
     engine::Text* txtMoney = nullptr;       // "btnUnlock/txtMoney": the price
     bool isLight = true;
-    engine::Color lightColor, shadowColor, greyColor, greyShadowColor;
 
     bool Unlock() const { return m_Unlock; }
     void SetUnlock(bool value);  // stored at once
