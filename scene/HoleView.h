@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -78,9 +79,10 @@ public:
 private:
     void PlayFX(FXType type, engine::Node* where);
     float ExpandScale() const;
-    void PlaceEarn(engine::Node* text, FxEarnProxy& earn) const;
+    bool PlaceEarn(engine::Node* text, FxEarnProxy& earn) const;
     const FxEarnProxy* YoungestEarn(const FxEarnProxy* besides) const;
-    float ClearLift(const FxEarnProxy& earn) const;
+    std::optional<float> ClearLift(const FxEarnProxy& earn) const;
+    FxEarnProxy* EarnAtStart(const FxEarnProxy& besides) const;
 
     int expandLevel_ = 0;
     Send::Connections bus_;  // its registrations on the bus
