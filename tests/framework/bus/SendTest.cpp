@@ -128,3 +128,19 @@ TEST_F(SendTest, AllHandlersGetTheSameArgumentsAndMessagesStayApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handler that reads an argument its message does not carry gets zero and a line, in every build.
+TEST(ArgsTest, AMissingOrMistypedArgumentReadsAsZeroWithALine) {
+    engine::LogCapture log;
+    Args args;
+    args.push_back(Arg{2.5});
+    EXPECT_EQ(ArgAs<double>(args, 0), 2.5);
+    EXPECT_EQ(ArgAs<int>(args, 0), 0);
+    EXPECT_EQ(ArgAs<double>(args, 1), 0.0);
+    EXPECT_EQ(ArgAs<engine::Node*>(NoArgs(), 0), nullptr);
+    EXPECT_EQ(log.Count("is missing or of another type"), 3);
+}
+
+}  // namespace
