@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/routine/Routine.h"
 #include "framework/bus/Send.h"
 
 class FXProxy : public engine::ComponentOf<FXProxy> {
@@ -34,5 +33,4 @@ private:
     void Subscribe();
     void Unsubscribe();
     Send::Connection bus_;  // while shown: a change of world returns it at once
-    engine::RoutineHandle lateUnsubscribe_;
 };
