@@ -44,9 +44,9 @@ public:
     // Step 3 of the frame: OnStart (first time) and OnUpdate of every enabled component on an
     // active node, in scene order (depth first, roots in order). Nodes and components added during
     // the walk are updated from the next frame on. The walk visits only what wants a step: the
-    // components with an OnUpdate of their own, and the others until their first call. Its list is
+    // stepping components (Component::Stepping), and the others until their OnStart. Its list is
     // kept from frame to frame and collected again, along the subtrees that hold such components,
-    // only after one has joined, left or moved.
+    // only after one of this scene's has joined, left or moved.
     void UpdateComponents();
     // End of frame: destroys what was queued, children with their parents.
     void FlushDestroyed();
