@@ -1,11 +1,12 @@
 #include "app/GameSession.h"
 
-#include <cassert>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "ads/SDKBundle.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
@@ -22,7 +23,10 @@ bool booted = false;
 }
 
 GameSession::GameSession(SessionSetup setup) {
-    assert(!booted && "one game session per process: its managers are process-wide");
+    if (booted) {  // a second one would share, and start again, the first one's managers
+        engine::Log::Error("A second game session in one process is refused: the game's managers are process-wide");
+        throw std::logic_error("one game session per process");
+    }
     booted = true;
     engine::Random::Seed(setup.seed);
     engine::Resources::SetRoot(setup.dataRoot);
@@ -37,10 +41,10 @@ GameSession::GameSession(SessionSetup setup) {
 }
 
 void GameSession::StepFrame(float unscaledSeconds) {
-    for (const auto& observer : frameStartObservers_) observer(unscaledSeconds);
+    frameStart_(unscaledSeconds);
     driver_.StepFrame(unscaledSeconds);
     SDKBundle::Analytics().Flush();
-    for (const auto& observer : frameEndObservers_) observer();
+    frameEnd_();
 }
 
 bool GameSession::Close() {

@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/render/RenderList.h"
 #include "engine/services/AdNetwork.h"
@@ -39,10 +39,11 @@ public:
     // observers run (the autoplayer, the run's recorder) on the layout the next frame's taps will hit.
     void StepFrame(float unscaledSeconds);
     // Called first in every frame with its time, while the frame's input still waits in its queue.
-    void AddFrameStartObserver(std::function<void(float unscaledSeconds)> observer) {
-        frameStartObservers_.push_back(std::move(observer));
+    // Each observer runs until the connection it is given ends (engine/core/Signal.h).
+    engine::Connection AddFrameStartObserver(std::function<void(float unscaledSeconds)> observer) {
+        return frameStart_.Connect(std::move(observer));
     }
-    void AddFrameEndObserver(std::function<void()> observer) { frameEndObservers_.push_back(std::move(observer)); }
+    engine::Connection AddFrameEndObserver(std::function<void()> observer) { return frameEnd_.Connect(std::move(observer)); }
     engine::Scene& Scene() { return scene_; }
     engine::FrameDriver& Driver() { return driver_; }
     // What the last drawn frame cost; the report shows it as "render" once a frame was drawn.
@@ -64,7 +65,7 @@ private:
     engine::FrameDriver driver_{scene_};
     std::optional<engine::FrameStats> renderStats_;
     std::filesystem::path analyticsFile_;
-    std::vector<std::function<void(float)>> frameStartObservers_;
-    std::vector<std::function<void()>> frameEndObservers_;
+    engine::Signal<float> frameStart_;
+    engine::Signal<> frameEnd_;
     bool closed_ = false;
 };

@@ -121,10 +121,13 @@ int main(int argc, char** argv) {
         std::unique_ptr<replay::SessionRecorder> sessionRecorder;
         if (!recordFile.empty())
             sessionRecorder = replay::StartRecording(recordFile, session, seed, adSeconds, std::move(startSave));
+        // Each observer is declared after the session and its connection after the observer, so the
+        // connections end first, then the observers, then the session.
         RunRecorder recorder(options.headless && !options.quiet);
-        session.AddFrameEndObserver([&recorder] { recorder.AfterFrame(); });
+        const engine::Connection recorderFrames = session.AddFrameEndObserver([&recorder] { recorder.AfterFrame(); });
         Autoplayer autoplayer(seed);
-        if (options.autoplay) session.AddFrameEndObserver([&autoplayer] { autoplayer.AfterFrame(); });
+        engine::Connection autoplayerFrames;
+        if (options.autoplay) autoplayerFrames = session.AddFrameEndObserver([&autoplayer] { autoplayer.AfterFrame(); });
         ran = Run(session, options, sessionRecorder.get());
         LogQuitSignal();
         if (sessionRecorder) sessionRecorder->Close();

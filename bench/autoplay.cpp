@@ -42,8 +42,9 @@ std::unique_ptr<engine::KeyValueStore> LateWorldSave() {
 struct LateGame {
     GameSession session;
     Autoplayer player;
+    engine::Connection playerFrames;
     LateGame() : session(Setup()) {
-        session.AddFrameEndObserver([this] { player.AfterFrame(); });
+        playerFrames = session.AddFrameEndObserver([this] { player.AfterFrame(); });
         for (int frame = 0; frame < 600; ++frame) session.StepFrame(engine::kFixedStep);  // past the loading
     }
     static SessionSetup Setup() {

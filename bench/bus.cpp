@@ -36,7 +36,8 @@ BENCHMARK(BM_SigcEmitTenSlots);
 
 void BM_SendMsgTenHandlers(benchmark::State& state) {
     std::array<Counter, kHandlers> counters;
-    for (auto& c : counters) Send::RegisterMsg<&Counter::OnMsg>(SendType::GoldChange, &c);
+    Send::Connections handlers;
+    for (auto& c : counters) handlers.Add(Send::RegisterMsg<&Counter::OnMsg>(SendType::GoldChange, &c));
     sigc::signal<void(double)> signal;
     for (auto& c : counters) signal.connect(sigc::mem_fun(c, &Counter::OnSignal));
     const Args args{Arg{1.0}};
@@ -48,7 +49,6 @@ void BM_SendMsgTenHandlers(benchmark::State& state) {
     const double bus = SecondsFor(n, [&] { Send::SendMsg(SendType::GoldChange, args); });
     const double sigc = SecondsFor(n, [&] { signal.emit(1.0); });
     state.counters["bus/sigc"] = bus / sigc;
-    for (auto& c : counters) Send::UnregisterMsg<&Counter::OnMsg>(SendType::GoldChange, &c);
     benchmark::DoNotOptimize(counters[0].calls);
 }
 BENCHMARK(BM_SendMsgTenHandlers);

@@ -19,8 +19,9 @@ struct GoldReader {
 
 void CreditCatches(benchmark::State& state) {
     GoldReader topBar{0}, panel{150}, map{1e5};
+    Send::Connections readers;
     for (GoldReader* reader : {&topBar, &panel, &map})
-        Send::RegisterMsg<&GoldReader::OnGoldChange>(SendType::GoldChange, reader);
+        readers.Add(Send::RegisterMsg<&GoldReader::OnGoldChange>(SendType::GoldChange, reader));
     CurrencyMgr& currency = CurrencyMgr::Instance();
     currency.SetGold(0);
     int catches = 0;
@@ -29,8 +30,6 @@ void CreditCatches(benchmark::State& state) {
         if (++catches % 60 == 0) engine::Store::EndFrame();
     }
     benchmark::DoNotOptimize(panel.affordable);
-    for (GoldReader* reader : {&topBar, &panel, &map})
-        Send::UnregisterMsg<&GoldReader::OnGoldChange>(SendType::GoldChange, reader);
 }
 
 void BM_CreditCatchMemoryStore(benchmark::State& state) {

@@ -13,16 +13,9 @@
 #include "refdata/RefUnits.h"
 #include "refdata/RefUpgrade.h"
 #include "refdata/RefWorld.h"
+#include "tests/support/TableCaches.h"
 
 namespace {
-
-void ClearCaches() {
-    RefUnits::cacheMap.clear();
-    RefWorld::cacheMap.clear();
-    RefFloor::cacheMap.clear();
-    RefLevel::cacheMap.clear();
-    RefUpgrade::cacheMap.clear();
-}
 
 // Reading the files, parsing and building the records, exactly as Launch does it.
 void BM_InitBasic(benchmark::State& state) {

@@ -20,13 +20,12 @@ void ADTimeMgr::Init() {
 }
 
 void ADTimeMgr::InitMsg() {
-    Send::RegisterMsg<&ADTimeMgr::OnStartADTime>(SendType::OnStartADTime, this);
-    Send::RegisterMsg<&ADTimeMgr::OnHideFlyReward>(SendType::HideFlyReward, this);
+    bus_.Add(Send::RegisterMsg<&ADTimeMgr::OnStartADTime>(SendType::OnStartADTime, this));
+    bus_.Add(Send::RegisterMsg<&ADTimeMgr::OnHideFlyReward>(SendType::HideFlyReward, this));
 }
 
 void ADTimeMgr::ClearMsg() {
-    Send::UnregisterMsg<&ADTimeMgr::OnStartADTime>(SendType::OnStartADTime, this);
-    Send::UnregisterMsg<&ADTimeMgr::OnHideFlyReward>(SendType::HideFlyReward, this);
+    bus_.Clear();
 }
 
 void ADTimeMgr::Update() {

@@ -4,7 +4,7 @@
 // Clocks count game time (engine::Time::deltaTime), never multiplied by the speed factor they produce.
 #pragma once
 
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "framework/singleton/Singleton.h"
 #include "model/ModelTypes.h"
 
@@ -69,4 +69,5 @@ private:
 
     bool m_IsShowFly = false;
     BoostListener* boostListener_ = nullptr;
+    Send::Connections bus_;  // its registrations on the bus
 };

@@ -11,9 +11,9 @@ constexpr int kRatingWorld = 1;
 
 }  // namespace
 
-void RateMgr::InitMsg() { Send::RegisterMsg<&RateMgr::OnShowRate>(SendType::ShowRate, this); }
+void RateMgr::InitMsg() { bus_ = Send::RegisterMsg<&RateMgr::OnShowRate>(SendType::ShowRate, this); }
 
-void RateMgr::ClearMsg() { Send::UnregisterMsg<&RateMgr::OnShowRate>(SendType::ShowRate, this); }
+void RateMgr::ClearMsg() { bus_.Disconnect(); }
 
 void RateMgr::OnShowRate(const Args&) {
     if (WorldMgr::Instance().GetCurWorldID() == kRatingWorld) ShowRateWindow();

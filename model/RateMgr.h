@@ -3,7 +3,7 @@
 // is registered by Launch.InitLogic as its last manager step and stays for the process.
 #pragma once
 
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "framework/singleton/Singleton.h"
 
 // How the model opens the rating window without knowing the window layer. Installed by the UI.
@@ -37,4 +37,5 @@ private:
     RateMgr() = default;
 
     RateWindowOpener* opener_ = nullptr;
+    Send::Connection bus_;  // its registration on the bus
 };

@@ -38,9 +38,9 @@ void UpgradeMgr::Init() {
     WorldMgr::Instance().FreshProfit();
 }
 
-void UpgradeMgr::InitMsg() { Send::RegisterMsg<&UpgradeMgr::OnWorldChange>(SendType::WorldChange, this); }
+void UpgradeMgr::InitMsg() { bus_ = Send::RegisterMsg<&UpgradeMgr::OnWorldChange>(SendType::WorldChange, this); }
 
-void UpgradeMgr::ClearMsg() { Send::UnregisterMsg<&UpgradeMgr::OnWorldChange>(SendType::WorldChange, this); }
+void UpgradeMgr::ClearMsg() { bus_.Disconnect(); }
 
 void UpgradeMgr::OnWorldChange(const Args&) { FreshCurInfo(); }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "framework/singleton/Singleton.h"
 #include "model/ModelTypes.h"
 #include "model/UpgradeInfo.h"
@@ -53,4 +53,5 @@ private:
     static double AddBasePrice(int level);
     static double MergeBasePrice(int level);
     static double ExpandBasePrice(int level);
+    Send::Connection bus_;  // its registration on the bus
 };

@@ -47,9 +47,9 @@ int WorldMgr::LoadCurrentWorldID() const {
     return fallback();
 }
 
-void WorldMgr::InitMsg() { Send::RegisterMsg<&WorldMgr::FloorUnlock>(SendType::FloorUnlock, this); }
+void WorldMgr::InitMsg() { bus_ = Send::RegisterMsg<&WorldMgr::FloorUnlock>(SendType::FloorUnlock, this); }
 
-void WorldMgr::ClearMsg() { Send::UnregisterMsg<&WorldMgr::FloorUnlock>(SendType::FloorUnlock, this); }
+void WorldMgr::ClearMsg() { bus_.Disconnect(); }
 
 WorldInfo* WorldMgr::GetWorldInfoFromID(int worldID) const {
     const std::unique_ptr<WorldInfo>* found = worldDic.Find(worldID);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/OrderedMap.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "framework/singleton/Singleton.h"
 #include "model/WorldInfo.h"
 
@@ -62,4 +62,5 @@ private:
     int LoadCurrentWorldID() const;
 
     int m_currentWorldID = kFirstWorldID;
+    Send::Connection bus_;  // its registration on the bus
 };

@@ -6,7 +6,7 @@
 #include "framework/bus/Send.h"
 #include "refdata/RefLanguage.h"
 
-LangProxy::~LangProxy() { Unregister(); }
+LangProxy::~LangProxy() = default;
 
 void LangProxy::ReadFields(const nlohmann::json& fields) {
     if (const auto it = fields.find("key"); it != fields.end() && it->is_string()) key = it->get<std::string>();
@@ -17,18 +17,10 @@ void LangProxy::OnCreate() {
     if (!txt) return;
     langKey = key.empty() ? txt->GetText() : key;
     txt->SetText(RefLanguage::GetValue(langKey));  // what Util::SetText shows once start-up has run
-    Send::RegisterMsg<&LangProxy::OnLangChange>(SendType::LangChange, this);
-    registered_ = true;
+    bus_ = Send::RegisterMsg<&LangProxy::OnLangChange>(SendType::LangChange, this);
 }
 
-void LangProxy::OnDestroy() { Unregister(); }
-
-// A destroyed label must leave the bus, or the next LangChange would reach freed memory.
-void LangProxy::Unregister() {
-    if (!registered_) return;
-    Send::UnregisterMsg<&LangProxy::OnLangChange>(SendType::LangChange, this);
-    registered_ = false;
-}
+void LangProxy::OnDestroy() { bus_.Disconnect(); }
 
 void LangProxy::OnLangChange(const Args& /*args*/) {
     if (txt) txt->SetText(RefLanguage::GetValue(langKey));

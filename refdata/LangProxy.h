@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 
 class LangProxy : public engine::ComponentOf<LangProxy> {
 public:
@@ -29,6 +29,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Unregister();
-    bool registered_ = false;
+    Send::Connection bus_;  // a destroyed label must leave the bus
 };

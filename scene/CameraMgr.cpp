@@ -37,15 +37,13 @@ void CameraMgr::Init() {
 }
 
 void CameraMgr::InitMsg() {
-    Send::RegisterMsg<&CameraMgr::OnFreshBackGround>(SendType::FreshBackGround, this);
-    Send::RegisterMsg<&CameraMgr::OnWorldChange>(SendType::WorldChange, this);
-    Send::RegisterMsg<&CameraMgr::OnUpgrade>(SendType::OnUpgrade, this);
+    bus_.Add(Send::RegisterMsg<&CameraMgr::OnFreshBackGround>(SendType::FreshBackGround, this));
+    bus_.Add(Send::RegisterMsg<&CameraMgr::OnWorldChange>(SendType::WorldChange, this));
+    bus_.Add(Send::RegisterMsg<&CameraMgr::OnUpgrade>(SendType::OnUpgrade, this));
 }
 
 void CameraMgr::ClearMsg() {
-    Send::UnregisterMsg<&CameraMgr::OnFreshBackGround>(SendType::FreshBackGround, this);
-    Send::UnregisterMsg<&CameraMgr::OnWorldChange>(SendType::WorldChange, this);
-    Send::UnregisterMsg<&CameraMgr::OnUpgrade>(SendType::OnUpgrade, this);
+    bus_.Clear();
 }
 
 void CameraMgr::SetBackground(std::string_view hex) {

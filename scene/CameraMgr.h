@@ -9,7 +9,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "framework/singleton/Singleton.h"
 
 namespace engine {
@@ -52,4 +52,5 @@ private:
     engine::Camera* FindOrMakeCamera() const;
     void SetBackground(std::string_view hex);
     engine::Tween move_;
+    Send::Connections bus_;  // its registrations on the bus
 };

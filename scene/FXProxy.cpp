@@ -4,16 +4,6 @@
 #include "engine/core/Time.h"
 #include "framework/assets/InstantiateMgr.h"
 #include "framework/bus/Send.h"
-#include "framework/routine/CoDelegator.h"
-
-namespace {
-
-engine::Routine AfterThisFrame(FXProxy* fx, void (FXProxy::*step)()) {
-    co_await engine::WaitFrame{};
-    (fx->*step)();
-}
-
-}  // namespace
 
 void FXProxy::Show(engine::Node* node) {
     auto* fx = node->GetComponent<FXProxy>();
@@ -34,13 +24,10 @@ void FXProxy::OnUpdate() {
     Unsubscribe();
 }
 
-// A handler that leaves the bus during a delivery would make the bus skip the next one: another
-// effect would stay on screen in the new world. So it leaves after this frame.
 void FXProxy::OnWorldChange(const Args& /*args*/) {
     if (!InUse()) return;
     ReturnToPool();
-    CoDelegator::Instance().StopRoutine(lateUnsubscribe_);
-    lateUnsubscribe_ = CoDelegator::Instance().StartRoutine(AfterThisFrame(this, &FXProxy::Unsubscribe));
+    Unsubscribe();
 }
 
 void FXProxy::ReturnToPool() {
@@ -49,24 +36,10 @@ void FXProxy::ReturnToPool() {
 }
 
 void FXProxy::Subscribe() {
-    if (lateUnsubscribe_) {
-        CoDelegator::Instance().StopRoutine(lateUnsubscribe_);
-        lateUnsubscribe_ = {};
-    }
-    if (subscribed_) return;
-    subscribed_ = true;
-    Send::RegisterMsg<&FXProxy::OnWorldChange>(SendType::WorldChange, this);
+    if (bus_.Connected()) return;
+    bus_ = Send::RegisterMsg<&FXProxy::OnWorldChange>(SendType::WorldChange, this);
 }
 
-void FXProxy::Unsubscribe() {
-    lateUnsubscribe_ = {};
-    if (!subscribed_) return;
-    subscribed_ = false;
-    Send::UnregisterMsg<&FXProxy::OnWorldChange>(SendType::WorldChange, this);
-}
+void FXProxy::Unsubscribe() { bus_.Disconnect(); }
 
-void FXProxy::OnDestroy() {
-    if (lateUnsubscribe_ && CoDelegator::HasInstance()) CoDelegator::Instance().StopRoutine(lateUnsubscribe_);
-    lateUnsubscribe_ = {};
-    Unsubscribe();
-}
+void FXProxy::OnDestroy() { Unsubscribe(); }

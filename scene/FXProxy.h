@@ -4,8 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/routine/Routine.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 
 class FXProxy : public engine::ComponentOf<FXProxy> {
 public:
@@ -33,6 +32,5 @@ private:
     void ReturnToPool();
     void Subscribe();
     void Unsubscribe();
-    bool subscribed_ = false;
-    engine::RoutineHandle lateUnsubscribe_;
+    Send::Connection bus_;  // while shown: a change of world returns it at once
 };

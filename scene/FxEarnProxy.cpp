@@ -45,14 +45,29 @@ void FxEarnProxy::SetData(double gain, HoleView* hole) {
     holeView = hole;
     State = ItemState::InUse;
     if (animEarn) animEarn->ResetToInitial();
-    if (txtEarn) {
-        static std::string text;  // reused: a catch every second allocates nothing
-        text.clear();
-        AppendEarnText(text, gain, ADTimeMgr::Instance().GetProfit(), fontSize);
-        txtEarn->SetText(text);
-    }
+    gain_ = gain;
+    merged_ = false;
+    ShowGain();
     GetNode()->SetActive(true);
     left_ = kLifeTime;
+}
+
+void FxEarnProxy::Absorb(double gain) {
+    gain_ += gain;
+    ShowGain();
+}
+
+void FxEarnProxy::HideAsMerged() {
+    merged_ = true;
+    if (txtEarn) txtEarn->SetText("");
+}
+
+void FxEarnProxy::ShowGain() {
+    if (!txtEarn) return;
+    static std::string text;  // reused: a catch every second allocates nothing
+    text.clear();
+    AppendEarnText(text, gain_, ADTimeMgr::Instance().GetProfit(), fontSize);
+    txtEarn->SetText(text);
 }
 
 void FxEarnProxy::SetLift(float lift) {
@@ -65,7 +80,7 @@ float FxEarnProxy::Height() const {
     return lift_ + (txtEarn ? txtEarn->GetNode()->LocalPosition().y : 0);
 }
 
-bool FxEarnProxy::Showing() const { return left_ >= 0 && txtEarn && txtEarn->GetColor().a > 0.5f; }
+bool FxEarnProxy::Showing() const { return left_ >= 0 && !merged_ && txtEarn && txtEarn->GetColor().a > 0.5f; }
 
 // The label is drawn at a fixed size on screen while the camera pulls back as the hole grows, so the
 // height of a row follows the camera's distance.

@@ -33,10 +33,14 @@ public:
 
     void SetData(double gain, HoleView* hole);
     void ClearData();
+    // Another catch's gain, shown in this text's sum.
+    void Absorb(double gain);
+    // Its gain went into another text's sum: it shows nothing for the rest of its life.
+    void HideAsMerged();
     void SetLift(float lift);  // world units above the authored start, through the row node
     float Lift() const { return lift_; }
     float Height() const;      // where its label is now, above the start: the lift and the jump
-    bool Showing() const;      // in use and not yet half faded
+    bool Showing() const;      // in use, shown and not yet half faded
     float RowHeight() const;   // world units that look kRowPoints tall where the text stands
     float Age() const { return kLifeTime - left_; }  // seconds since it was shown
     // The text of a gain: "+1.2K", and with double income a green "x2" after it.
@@ -48,6 +52,9 @@ protected:
 
 private:
     void Bind();
+    void ShowGain();
+    double gain_ = 0;  // what it shows: its catch's gain, with those it absorbed
+    bool merged_ = false;
     float left_ = -1;  // seconds until it goes back to the pool; negative when not in use
     engine::Node* rowNode_ = nullptr;
     float lift_ = 0;

@@ -69,22 +69,16 @@ void HoleView::SetData() {
     HoleInit();
     go->SetActive(true);
     Make3DMeshColider();
-    if (subscribed_) return;
-    subscribed_ = true;
-    Send::RegisterMsg<&HoleView::OnUpgrade>(SendType::OnUpgrade, this);
-    Send::RegisterMsg<&HoleView::OnHoleUpgrade>(SendType::OnHoleUpgrade, this);
-    Send::RegisterMsg<&HoleView::ShowEarn>(SendType::ShowEarn, this);
-    Send::RegisterMsg<&HoleView::GetFX>(SendType::GetFX, this);
+    if (!bus_.Empty()) return;
+    bus_.Add(Send::RegisterMsg<&HoleView::OnUpgrade>(SendType::OnUpgrade, this));
+    bus_.Add(Send::RegisterMsg<&HoleView::OnHoleUpgrade>(SendType::OnHoleUpgrade, this));
+    bus_.Add(Send::RegisterMsg<&HoleView::ShowEarn>(SendType::ShowEarn, this));
+    bus_.Add(Send::RegisterMsg<&HoleView::GetFX>(SendType::GetFX, this));
 }
 
 void HoleView::ClearData() {
     go->SetActive(false);
-    if (!subscribed_) return;
-    subscribed_ = false;
-    Send::UnregisterMsg<&HoleView::OnUpgrade>(SendType::OnUpgrade, this);
-    Send::UnregisterMsg<&HoleView::OnHoleUpgrade>(SendType::OnHoleUpgrade, this);
-    Send::UnregisterMsg<&HoleView::ShowEarn>(SendType::ShowEarn, this);
-    Send::UnregisterMsg<&HoleView::GetFX>(SendType::GetFX, this);
+    bus_.Clear();
 }
 
 void HoleView::HoleInit() {
@@ -165,8 +159,13 @@ void HoleView::ShowEarn(const Args& args) {
         text->SetLocalRotation(engine::Quat::Identity());
         auto* earn = text->GetComponent<FxEarnProxy>();
         if (!earn) earn = text->AddComponent<FxEarnProxy>();
-        PlaceEarn(text, *earn);
+        const bool placed = PlaceEarn(text, *earn);
         earn->SetData(gain * incomeMul, this);
+        // No row free: the text it would cover shows the sum, so neither hides the other.
+        if (FxEarnProxy* covered = placed ? nullptr : EarnAtStart(*earn)) {
+            covered->Absorb(gain * incomeMul);
+            earn->HideAsMerged();
+        }
         if (std::find(earnProxyList.begin(), earnProxyList.end(), earn) == earnProxyList.end())
             earnProxyList.push_back(earn);
     }
@@ -177,8 +176,8 @@ void HoleView::HideEarn(FxEarnProxy* proxy) { std::erase(earnProxyList, proxy); 
 
 // Anywhere in the hole's spread, except that a text of the same moment as the last one goes to the
 // other side of the hole; and lifted, when it must be, to the lowest height that keeps it a row clear of
-// every text still showing: catches that land together never cover each other.
-void HoleView::PlaceEarn(Node* text, FxEarnProxy& earn) const {
+// every text still showing. False when no row is free (it then starts low).
+bool HoleView::PlaceEarn(Node* text, FxEarnProxy& earn) const {
     constexpr float kSpread = 0.3f, kApart = 0.12f;
     float x = engine::Random::Range(-kSpread, kSpread);
     if (const FxEarnProxy* last = YoungestEarn(&earn); last && last->Age() < FxEarnProxy::kMoment) {
@@ -187,12 +186,14 @@ void HoleView::PlaceEarn(Node* text, FxEarnProxy& earn) const {
     }
     const float level = static_cast<float>(expandLevel_);
     text->SetPosition(coinCount->Position() + Vec3{x, 0, engine::Random::Range(-0.1f, 0.1f) - 0.2f * level});
-    earn.SetLift(ClearLift(earn));
+    const std::optional<float> lift = ClearLift(earn);
+    earn.SetLift(lift.value_or(0));
+    return lift.has_value();
 }
 
 // Texts all jump the same way, the older ones slowing down: a text started `lift` high stays clear of
 // another if it starts a row above where that one is now, or a row below where that one started.
-float HoleView::ClearLift(const FxEarnProxy& earn) const {
+std::optional<float> HoleView::ClearLift(const FxEarnProxy& earn) const {
     const float row = earn.RowHeight();
     const float highest = row * FxEarnProxy::kMaxRows;
     const auto clear = [&](float lift) {
@@ -207,7 +208,20 @@ float HoleView::ClearLift(const FxEarnProxy& earn) const {
         const float above = other->Height() + row;
         if (other != &earn && other->Showing() && above < best && above <= highest && clear(above)) best = above;
     }
-    return best <= highest ? best : 0;  // no room: from the start, where the jump soonest carries it off
+    if (best > highest) return std::nullopt;
+    return best;
+}
+
+// The youngest text still showing that a text started low would run into: one that started within a
+// row of the start (the newer jumps faster and catches it up).
+FxEarnProxy* HoleView::EarnAtStart(const FxEarnProxy& besides) const {
+    const float row = besides.RowHeight();
+    FxEarnProxy* youngest = nullptr;
+    for (FxEarnProxy* other : earnProxyList)
+        if (other != &besides && other->Showing() && other->Lift() < row &&
+            (!youngest || other->Age() <= youngest->Age()))
+            youngest = other;
+    return youngest;
 }
 
 const FxEarnProxy* HoleView::YoungestEarn(const FxEarnProxy* besides) const {

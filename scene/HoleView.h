@@ -5,10 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "scene/SceneTypes.h"
 
 namespace engine {
@@ -78,10 +79,11 @@ public:
 private:
     void PlayFX(FXType type, engine::Node* where);
     float ExpandScale() const;
-    void PlaceEarn(engine::Node* text, FxEarnProxy& earn) const;
+    bool PlaceEarn(engine::Node* text, FxEarnProxy& earn) const;
     const FxEarnProxy* YoungestEarn(const FxEarnProxy* besides) const;
-    float ClearLift(const FxEarnProxy& earn) const;
+    std::optional<float> ClearLift(const FxEarnProxy& earn) const;
+    FxEarnProxy* EarnAtStart(const FxEarnProxy& besides) const;
 
     int expandLevel_ = 0;
-    bool subscribed_ = false;
+    Send::Connections bus_;  // its registrations on the bus
 };

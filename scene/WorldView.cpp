@@ -412,8 +412,8 @@ void WorldView::Merge(int mergeOnFloorID, int mergeFloorID) {
     if (merging && receiving) (*merging)->Merge(*receiving);
 }
 
-// The objects hear of a merge after the tentacles, as they would from the bus, but from one walk of
-// a snapshot: an object that clears itself cannot make the next one miss the message.
+// The objects hear of a merge after the tentacles, from one walk of a snapshot of the list: an object
+// that clears itself leaves objectList during the walk.
 void WorldView::NotifyMerge(const Args& args) {
     mergeWalk_.assign(objectList.begin(), objectList.end());
     for (BaseProxy* object : mergeWalk_)

@@ -18,16 +18,14 @@ void WorldViewMgr::Init() {
 }
 
 void WorldViewMgr::InitMsg() {
-    Send::RegisterMsg<&WorldViewMgr::OnWorldChange>(SendType::WorldChange, this);
-    Send::RegisterMsg<&WorldViewMgr::OnFloorUnlock>(SendType::FloorUnlock, this);
-    Send::RegisterMsg<&WorldViewMgr::OnMerge>(SendType::Merge, this);
+    bus_.Add(Send::RegisterMsg<&WorldViewMgr::OnWorldChange>(SendType::WorldChange, this));
+    bus_.Add(Send::RegisterMsg<&WorldViewMgr::OnFloorUnlock>(SendType::FloorUnlock, this));
+    bus_.Add(Send::RegisterMsg<&WorldViewMgr::OnMerge>(SendType::Merge, this));
 }
 
 void WorldViewMgr::ClearMsg() {
     if (currentWorldView) currentWorldView->ClearData();
-    Send::UnregisterMsg<&WorldViewMgr::OnWorldChange>(SendType::WorldChange, this);
-    Send::UnregisterMsg<&WorldViewMgr::OnFloorUnlock>(SendType::FloorUnlock, this);
-    Send::UnregisterMsg<&WorldViewMgr::OnMerge>(SendType::Merge, this);
+    bus_.Clear();
 }
 
 void WorldViewMgr::Update() {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "framework/singleton/Singleton.h"
 #include "model/ADTimeMgr.h"
 
@@ -40,4 +40,5 @@ private:
     friend class Singleton<WorldViewMgr>;
     WorldViewMgr();
     ~WorldViewMgr();
+    Send::Connections bus_;  // its registrations on the bus
 };

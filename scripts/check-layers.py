@@ -1,82 +1,87 @@
 #!/usr/bin/env python3
-"""Checks that the game's libraries include one another without a cycle.
+"""Checks that every include of a layer's file stays within what its library links.
 
-Every quoted include between two libraries is an edge (a source file belongs to the library of its folder,
-as cmake/Modules.cmake builds them); a cycle is printed with one include of each edge, and the exit status
-is 1. The link graph is checked by CMake itself (game_check_link_cycles).
-    scripts/check-layers.py [SOURCE_DIR]
+The libraries, their folders and their direct links come from the build (LAYERS_FILE, written by CMake's
+game_write_layers into the build tree), so this check and the link step read one map. A source or header
+belongs to the library of its nearest folder (framework/startup is gamelib's, the rest of framework/ is
+framework's). An include of another library's file is allowed when the including library links that one,
+directly or through others; each one that is not is printed, and the exit status is 1. The links
+themselves are checked for cycles by CMake (game_check_link_cycles), so allowed includes form none.
+    scripts/check-layers.py SOURCE_DIR LAYERS_FILE
 """
+import json
 import os
 import re
 import sys
 
-LAYERS = ("engine", "framework", "refdata", "model", "ads", "ui", "scene", "app")
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
 
-def library(path):
-    """The library a source path belongs to, or None for a file outside the game's libraries."""
-    parts = path.split("/")
-    if parts[0] not in LAYERS or len(parts) < 2:
-        return None
-    if parts[0] == "engine":
-        return "engine_" + parts[1]
-    if parts[0] == "app" or parts[:2] == ["framework", "startup"]:
-        return "gamelib"  # start-up is built with the program's pieces
-    return parts[0]
+class Layers:
+    def __init__(self, libraries):
+        self.links = {name: set(entry["links"]) for name, entry in libraries.items()}
+        # Nearest folder first: the longest one that holds a path names its library.
+        self.folders = sorted(((folder, name) for name, entry in libraries.items() for folder in entry["folders"]),
+                              key=lambda pair: -len(pair[0]))
 
-
-def include_edges(root):
-    edges = {}
-    for layer in LAYERS:
-        for folder, _, files in os.walk(os.path.join(root, layer)):
-            for name in sorted(files):
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                source = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-                here = library(source)
-                with open(os.path.join(root, source), encoding="utf-8", errors="replace") as text:
-                    for line in text:
-                        match = INCLUDE.match(line)
-                        there = match and library(match.group(1))
-                        if there and there != here:
-                            edges.setdefault(here, {}).setdefault(there, f"{source} includes {match.group(1)}")
-    return edges
-
-
-def find_cycle(edges):
-    """One cycle as a list of libraries (first == last), or None."""
-    state = {}  # 1: on the current path, 2: done
-    path = []
-
-    def visit(lib):
-        state[lib] = 1
-        path.append(lib)
-        for dep in sorted(edges.get(lib, {})):
-            if state.get(dep) == 1:
-                return path[path.index(dep):] + [dep]
-            if dep not in state and (cycle := visit(dep)):
-                return cycle
-        path.pop()
-        state[lib] = 2
+    def library(self, path):
+        """The library a path from the source root belongs to, or None outside every library."""
+        for folder, name in self.folders:
+            if path.startswith(folder + "/"):
+                return name
         return None
 
-    for lib in sorted(edges):
-        if lib not in state and (cycle := visit(lib)):
-            return cycle
-    return None
+    def closure(self, name):
+        """Every library that `name` links, directly or through others."""
+        seen, todo = set(), [name]
+        while todo:
+            for link in self.links.get(todo.pop(), ()):
+                if link not in seen:
+                    seen.add(link)
+                    todo.append(link)
+        return seen
+
+
+def layer_sources(root, layers):
+    """Every source and header below the libraries' folders, as paths from the source root."""
+    sources = set()
+    for folder, _ in layers.folders:
+        for directory, _, files in os.walk(os.path.join(root, folder)):
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    sources.add(os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/"))
+    return sorted(sources)
+
+
+def stray_includes(root, layers):
+    """(source, included path, its library, the source's library) for every include outside the link closure."""
+    found = []
+    for source in layer_sources(root, layers):
+        here = layers.library(source)
+        allowed = layers.closure(here)
+        with open(os.path.join(root, source), encoding="utf-8", errors="replace") as text:
+            for line in text:
+                match = INCLUDE.match(line)
+                there = match and layers.library(match.group(1))
+                if there and there != here and there not in allowed:
+                    found.append((source, match.group(1), there, here))
+    return found
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    edges = include_edges(root)
-    cycle = find_cycle(edges)
-    if not cycle:
-        print("the includes between the libraries form no cycle")
+    if len(sys.argv) != 3:
+        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        return 2
+    root, layers_file = sys.argv[1], sys.argv[2]
+    with open(layers_file, encoding="utf-8") as text:
+        layers = Layers(json.load(text))
+    stray = stray_includes(root, layers)
+    if not stray:
+        print("every include between the libraries follows their links")
         return 0
-    print("the libraries include one another in a cycle: " + " -> ".join(cycle))
-    for here, there in zip(cycle, cycle[1:]):
-        print(f"  {here} -> {there}: {edges[here][there]}")
+    print(f"{len(stray)} include(s) reach a library that the including one does not link:")
+    for source, included, there, here in stray:
+        print(f"  {source} includes {included}: {here} does not link {there}")
     return 1
 
 

@@ -17,7 +17,7 @@ namespace Vexa {
 namespace {
 
 // Tells the card when the scene takes its node away.
-class AdCardLink final : public engine::ComponentOf<AdCardLink> {
+class AdCardLink : public engine::ComponentOf<AdCardLink> {
 public:
     AdCard* card = nullptr;
 

@@ -86,7 +86,7 @@ int RunReplay(const CommandLine& options, const std::filesystem::path& dataRoot)
         engine::Log::Warning("replay {0}: recorded on tables {1}, these are {2}: it may drift", file.string(),
                              recording.start.data, data);
     RunRecorder runRecorder(false);
-    session.AddFrameEndObserver([&runRecorder] { runRecorder.AfterFrame(); });
+    const engine::Connection runFrames = session.AddFrameEndObserver([&runRecorder] { runRecorder.AfterFrame(); });
     Replayer replayer(recording, !options.recording.window);
     replayer.Attach();
     const bool ran = Play(session, replayer, options);

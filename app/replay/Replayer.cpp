@@ -49,9 +49,9 @@ SessionSetup ReplaySetup(const Recording& recording, const std::filesystem::path
 
 Replayer::Replayer(const Recording& recording, bool ownsScreen) : recording_(recording), ownsScreen_(ownsScreen) {}
 
-Replayer::~Replayer() { SDKBundle::Network().Observe(nullptr); }
+Replayer::~Replayer() = default;
 
-void Replayer::Attach() { SDKBundle::Network().Observe(this); }
+void Replayer::Attach() { adEvents_ = SDKBundle::Network().Observe(*this); }
 
 std::pair<int, int> Replayer::FirstScreen() const {
     for (const RecordedFrame& frame : recording_.frames)

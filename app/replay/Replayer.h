@@ -37,7 +37,7 @@ public:
     Replayer(const Replayer&) = delete;
     Replayer& operator=(const Replayer&) = delete;
 
-    void Attach();  // hears the session's ad network
+    void Attach();  // hears the session's ad network until the replayer ends
     // Plays the next recorded frame; false when there was none left or it drifted.
     bool PlayFrame(GameSession& session);
     std::optional<float> NextSeconds() const {
@@ -69,6 +69,7 @@ private:
     std::uint32_t adsHeard_ = 0;              // of the frame being stepped
     long long secondsChecked_ = 0;
     std::optional<Drift> drift_;
+    engine::Connection adEvents_;  // last: it ends before the state its handler reads
 };
 
 }  // namespace replay

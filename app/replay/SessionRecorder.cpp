@@ -32,9 +32,9 @@ SessionRecorder::SessionRecorder(const RecordingStart& start, std::unique_ptr<Re
 SessionRecorder::~SessionRecorder() { Close(); }
 
 void SessionRecorder::Attach(GameSession& session) {
-    session.AddFrameStartObserver([this](float seconds) { BeforeFrame(seconds); });
-    session.AddFrameEndObserver([this] { AfterFrame(); });
-    SDKBundle::Network().Observe(this);
+    frameStart_ = session.AddFrameStartObserver([this](float seconds) { BeforeFrame(seconds); });
+    frameEnd_ = session.AddFrameEndObserver([this] { AfterFrame(); });
+    adEvents_ = SDKBundle::Network().Observe(*this);
 }
 
 void SessionRecorder::BeforeFrame(float seconds) {
@@ -112,7 +112,9 @@ void SessionRecorder::Close() {
     Put("end\n");
     Flush();
     closed_ = true;
-    SDKBundle::Network().Observe(nullptr);
+    frameStart_.Disconnect();
+    frameEnd_.Disconnect();
+    adEvents_.Disconnect();
     sink_->Close();
 }
 

@@ -34,7 +34,8 @@ public:
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-    // Hears the session's frames and its ad network from now on; the recorder outlives the session.
+    // Hears the session's frames and its ad network from now on, until it closes or ends; either
+    // the session or the recorder may end first.
     void Attach(GameSession& session);
     void BeforeFrame(float seconds);
     void AfterFrame();
@@ -69,6 +70,7 @@ private:
     double nextSecond_ = 1;
     std::array<bool, 8> pendingVisibility_{};  // shown or hidden, in order, since the last frame
     int pendingVisibilityCount_ = 0;
+    engine::Connection frameStart_, frameEnd_, adEvents_;  // last: they end before what they write
 };
 
 }  // namespace replay

@@ -1,7 +1,6 @@
 #include "engine/core/Node.h"
 
-#include <cassert>
-
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -9,20 +8,18 @@ namespace engine {
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 namespace {
-// A plain array: nodes owned by statics may die after any vector would have.
-constexpr int kMaxDestroyListeners = 4;
-Node::DestroyListener destroyListeners[kMaxDestroyListeners] = {};
-int destroyListenerCount = 0;
+// Never destroyed: nodes owned by statics may die after any static list would have.
+std::vector<Node::DestroyListener>& DestroyListeners() {
+    static auto* listeners = new std::vector<Node::DestroyListener>();
+    return *listeners;
+}
 }  // namespace
 
-void Node::AddDestroyListener(DestroyListener listener) {
-    assert(destroyListenerCount < kMaxDestroyListeners && "too many node destroy listeners");
-    if (destroyListenerCount < kMaxDestroyListeners) destroyListeners[destroyListenerCount++] = listener;
-}
+void Node::AddDestroyListener(DestroyListener listener) { DestroyListeners().push_back(listener); }
 
 Node::~Node() {
     MarkDestroyed();
-    for (int i = 0; i < destroyListenerCount; ++i) destroyListeners[i](this);
+    for (const DestroyListener listener : DestroyListeners()) listener(this);
 }
 
 Node* Node::Child(int index) const {
@@ -47,11 +44,14 @@ Node* Node::Find(std::string_view path) const {
 Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
-    assert(child && !child->parent_ && "AddChild takes a detached node");
+    if (!child || child->parent_) {
+        Log::Error("AddChild to {0} takes a detached node: {1} is refused", name_, child ? child->name_ : "a null node");
+        return nullptr;
+    }
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
-    AddSteps(this, raw->Reactivate(activeInHierarchy_));
+    AddSteps(this, scene_, raw->Reactivate(activeInHierarchy_));
     raw->InvalidateWorld();
     raw->EnterScene(scene_);
     return raw;
@@ -70,27 +70,39 @@ std::unique_ptr<Node> Node::ReleaseChild(Node* child) {
 
 std::unique_ptr<Node> Node::Detach() {
     Node* const parent = parent_;
+    Scene* const scene = scene_;
     std::unique_ptr<Node> owned;
     if (parent) owned = parent->ReleaseChild(this);
-    else if (scene_) owned = scene_->ReleaseRoot(this);
-    assert(owned && "Detach of a node that nobody in the scene graph owns");
-    AddSteps(parent, -steps_);
+    else if (scene) owned = scene->ReleaseRoot(this);
+    if (!owned) {  // its owner holds it outside any graph: only that owner can let it go
+        Log::Error("Detach of node {0}, which nobody in a scene graph owns, is refused", name_);
+        return nullptr;
+    }
+    AddSteps(parent, scene, -steps_);
     Reactivate(true);
+    SetSceneRecursive(nullptr);
     owned->InvalidateWorld();
     return owned;
 }
 
 void Node::SetParent(Node* newParent, bool keepWorld) {
     if (newParent && newParent == parent_) return;
-    assert(newParent != this && (!newParent || !newParent->IsDescendantOf(this)));
+    if (newParent == this || (newParent && newParent->IsDescendantOf(this))) {
+        Log::Error("SetParent of {0} under itself or its own subtree is refused", name_);
+        return;
+    }
+    Scene* scene = scene_;
+    if (!newParent && !scene) {
+        Log::Error("SetParent(nullptr) of {0} is refused: it belongs to no scene to be a root of", name_);
+        return;
+    }
     const Vec3 worldPos = Position();
     const Quat worldRot = Rotation();
     const Vec3 worldScale = LossyScale();
-    Scene* scene = scene_;
     std::unique_ptr<Node> owned = Detach();
+    if (!owned) return;
     if (newParent) newParent->AddChild(std::move(owned));
-    else if (scene) scene->AddRoot(std::move(owned));
-    else assert(false && "SetParent(nullptr) needs a node that belongs to a scene");
+    else scene->AddRoot(std::move(owned));
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -118,7 +130,7 @@ void Node::SetSiblingIndex(int index) {
     std::unique_ptr<Node> owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(owned));
-    if (steps_ > 0) ++walkChanges_;  // the walk's scene order moved
+    if (steps_ > 0 && scene_) ++scene_->walkChanges_;  // the walk's scene order moved
 }
 
 bool Node::IsDescendantOf(const Node* ancestor) const {
@@ -131,7 +143,7 @@ void Node::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
     const int before = steps_;
-    AddSteps(parent_, Reactivate(!parent_ || parent_->activeInHierarchy_) - before);
+    AddSteps(parent_, scene_, Reactivate(!parent_ || parent_->activeInHierarchy_) - before);
     if (active && scene_) CreateComponents();
 }
 
@@ -153,17 +165,22 @@ void Node::Recount(Component& component) {
     const bool walked = activeInHierarchy_ && component.WantsStep();
     if (walked == component.walked_) return;
     component.walked_ = walked;
-    AddSteps(this, walked ? 1 : -1);
+    AddSteps(this, scene_, walked ? 1 : -1);
 }
 
-void Node::AddSteps(Node* from, int delta) {
+void Node::AddSteps(Node* from, Scene* scene, int delta) {
     if (delta == 0) return;
     for (Node* n = from; n; n = n->parent_) n->steps_ += delta;
-    ++walkChanges_;
+    if (scene) ++scene->walkChanges_;
 }
 
 void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
+    if (node_) node_->Recount(*this);
+}
+
+void Component::SetStepping(bool stepping) {
+    stepping_ = stepping;
     if (node_) node_->Recount(*this);
 }
 

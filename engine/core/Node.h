@@ -45,7 +45,8 @@ public:
     // Moves this node under newParent (nullptr: a root of its scene). Keeps the world transform
     // when keepWorld is set, else the local one.
     void SetParent(Node* newParent, bool keepWorld = false);
-    // Takes the node out of its parent or scene and hands its ownership to the caller.
+    // Takes the node out of its parent or scene and hands its ownership to the caller (nullptr, with
+    // an error line, for a node that nobody in a scene graph owns). It then belongs to no scene.
     std::unique_ptr<Node> Detach();
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -109,7 +110,7 @@ public:
     std::unique_ptr<Node> Clone() const;
 
     // Registries that hold raw Node pointers (the tweens) hear of every node in its destructor, after
-    // its components' OnDestroy. A listener must only compare the pointer. At most four listeners.
+    // its components' OnDestroy. A listener must only compare the pointer.
     using DestroyListener = void (*)(const Node* dying);
     static void AddDestroyListener(DestroyListener listener);
 
@@ -118,12 +119,11 @@ private:
     friend class Component;
     std::unique_ptr<Node> CloneUnder(bool parentActive) const;
     // The update walk: steps_ counts the components of this subtree that are on it (active in the
-    // hierarchy and wanting a step). Every change of a count bumps walkChanges_, so the scene knows
-    // when its list in scene order must be collected again.
+    // hierarchy and wanting a step). Every change of a count is told to the node's scene, so it knows
+    // when its list in scene order must be collected again; a node outside a scene tells no one.
     int Reactivate(bool parentActive);  // the subtree's activity under such a parent; returns steps_
     void Recount(Component& component);
-    static void AddSteps(Node* from, int delta);  // to `from` and its ancestors
-    static inline std::uint64_t walkChanges_ = 0;
+    static void AddSteps(Node* from, Scene* scene, int delta);  // to `from` and its ancestors
     void InvalidateWorld();
     void EnterScene(Scene* scene);
     void SetSceneRecursive(Scene* scene);

@@ -1,7 +1,5 @@
 #include "engine/core/Scene.h"
 
-#include <cassert>
-
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -18,10 +16,13 @@ Scene::~Scene() {
 Node* Scene::CreateNode(std::string name) { return AddRoot(std::make_unique<Node>(std::move(name))); }
 
 Node* Scene::AddRoot(std::unique_ptr<Node> node) {
-    assert(node && !node->parent_);
+    if (!node || node->parent_) {
+        Log::Error("A root must be a node of its own: {0} is refused", node ? node->Name() : "a null node");
+        return nullptr;
+    }
     Node* raw = node.get();
     roots_.push_back(std::move(node));
-    Node::AddSteps(nullptr, raw->Reactivate(true));  // the walk's order has a new root
+    Node::AddSteps(nullptr, this, raw->Reactivate(true));  // the walk's order has a new root
     raw->InvalidateWorld();
     raw->EnterScene(this);
     return raw;
@@ -73,7 +74,7 @@ void Scene::Destroy(Component* component) {
 
 void Scene::Queue(Node* node) {
     node->pendingDestroy_ = true;
-    if (node->steps_ > 0) ++Node::walkChanges_;  // the walk leaves its subtree out
+    if (node->steps_ > 0) ++walkChanges_;  // the walk leaves its subtree out
     doomedNodes_.push_back(node);
 }
 
@@ -92,10 +93,11 @@ void Scene::CollectWalk(const Node* node) {
 }
 
 void Scene::UpdateComponents() {
-    if (walkCollectedAt_ != Node::walkChanges_) {
+    if (walkCollectedAt_ != walkChanges_) {
         walk_.clear();
         for (const auto& root : roots_) CollectWalk(root.get());
-        walkCollectedAt_ = Node::walkChanges_;
+        walkCollectedAt_ = walkChanges_;
+        ++walkCollections_;
     }
     // Index loop over a snapshot: updates may add or queue nodes, never free them (see FlushDestroyed).
     for (size_t i = 0; i < walk_.size(); ++i) {
@@ -106,8 +108,8 @@ void Scene::UpdateComponents() {
             c->OnStart();
             if (c->destroyed_ || !c->enabled_) continue;
         }
-        c->OnUpdate();
-        if (c->stepless_) c->node_->Recount(*c);
+        if (c->stepping_) c->OnUpdate();
+        if (!c->stepping_) c->node_->Recount(*c);  // started and stepless: off the walk
     }
 }
 

@@ -38,12 +38,15 @@ public:
     static void Destroy(Node* node);
     static void Destroy(Component* component);
 
+    // How often the walk's list was collected: it is kept until a change in this scene.
+    std::uint64_t WalkCollections() const { return walkCollections_; }
+
     // Step 3 of the frame: OnStart (first time) and OnUpdate of every enabled component on an
     // active node, in scene order (depth first, roots in order). Nodes and components added during
     // the walk are updated from the next frame on. The walk visits only what wants a step: the
-    // components with an OnUpdate of their own, and the others until their first call. Its list is
+    // stepping components (Component::Stepping), and the others until their OnStart. Its list is
     // kept from frame to frame and collected again, along the subtrees that hold such components,
-    // only after one has joined, left or moved.
+    // only after one of this scene's has joined, left or moved.
     void UpdateComponents();
     // End of frame: destroys what was queued, children with their parents.
     void FlushDestroyed();
@@ -61,7 +64,9 @@ private:
     static inline Scene* active_ = nullptr;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> walk_;  // in scene order, as of walkCollectedAt_
+    std::uint64_t walkChanges_ = 0;  // changes in this scene that the walk's list may have to follow
     std::uint64_t walkCollectedAt_ = ~std::uint64_t{0};
+    std::uint64_t walkCollections_ = 0;
     std::size_t componentsCreated_ = 0;
     std::vector<Node*> doomedNodes_;
     std::vector<Component*> doomedComponents_;

@@ -1,7 +1,6 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -80,8 +79,10 @@ int RoutineScheduler::RunningCount() const {
 }
 
 void RoutineScheduler::ResumeAll() {
-    assert(running_ == 0 && "ResumeAll from inside a routine");
-    if (running_ > 0) return;
+    if (running_ > 0) {  // it would resume the routine that is running
+        Log::Error("ResumeAll from inside a routine is refused");
+        return;
+    }
     inPass_ = true;
     const long long frame = Time::frameCount;
     // order_ only grows during the pass; routines added now wait for a later frame anyway.

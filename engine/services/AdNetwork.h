@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Signal.h"
+
 namespace engine {
 
 enum class AdFormat { Rewarded, Interstitial };
@@ -38,8 +40,10 @@ protected:
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
-    // Not owned; nullptr: no one watches.
-    void Observe(AdNetworkObserver* observer) { observer_ = observer; }
+    // The observer hears every event until the returned connection ends; any number may watch.
+    Connection Observe(AdNetworkObserver& observer) {
+        return events_.Connect([&observer](AdEvent event, AdFormat format) { observer.OnAdEvent(event, format); });
+    }
 
     // Learns the build's ad units; nothing loads yet (the consent step calls it).
     virtual void Initialize(std::string_view rewardedUnitId, std::string_view interstitialUnitId) = 0;
@@ -52,12 +56,11 @@ public:
     virtual void Update(float /*deltaSeconds*/) {}
 
 protected:
-    void Note(AdEvent event, AdFormat format) const {
-        if (observer_) observer_->OnAdEvent(event, format);
-    }
+    // Every implementation calls it with each event as it happens.
+    void Note(AdEvent event, AdFormat format) const { events_(event, format); }
 
 private:
-    AdNetworkObserver* observer_ = nullptr;
+    Signal<AdEvent, AdFormat> events_;
 };
 
 }  // namespace engine

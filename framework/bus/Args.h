@@ -2,10 +2,10 @@
 // A message without arguments is sent with NoArgs(), never with a fresh empty array.
 #pragma once
 
-#include <cassert>
 #include <variant>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/math/Math.h"
 
@@ -17,10 +17,14 @@ inline const Args& NoArgs() {
     return empty;
 }
 
-// Typed read of element i; a wrong type or a missing element is a programmer's mistake.
+// Typed read of element i; a wrong type or a missing element is a programmer's mistake, logged in every
+// build, and the handler gets the type's zero instead of reading past the array.
 template <class T>
 T ArgAs(const Args& args, std::size_t i) {
-    assert(i < args.size() && std::holds_alternative<T>(args[i]) && "message argument of another type");
+    if (i >= args.size() || !std::holds_alternative<T>(args[i])) {
+        engine::Log::Error("A message's argument {0} is missing or of another type: read as zero", i);
+        return T{};
+    }
     return std::get<T>(args[i]);
 }
 

@@ -1,18 +1,20 @@
 // One registered handler: an owner and one of its methods taking the argument array. Two handlers are
-// equal when owner and method are the same. Two words, trivially copyable; the bus copies one before
-// calling it, so a handler may register or unregister while it runs.
+// equal when owner and method are the same; a default one is empty (no handler). Two words, trivially
+// copyable; the bus copies one before calling it, so a handler may register or unregister while it runs.
 #pragma once
 
 #include "framework/bus/Args.h"
 
 class BroadcastCallBack {
 public:
+    BroadcastCallBack() = default;
     template <auto Method, class Owner>
     static BroadcastCallBack Of(Owner* owner) {
         return BroadcastCallBack(owner, &Call<Method, Owner>);
     }
 
     void operator()(const Args& args) const { invoke_(owner_, args); }
+    explicit operator bool() const { return invoke_ != nullptr; }
     bool operator==(const BroadcastCallBack&) const = default;
 
 private:
@@ -24,6 +26,6 @@ private:
         (static_cast<Owner*>(owner)->*Method)(args);
     }
 
-    void* owner_;
-    Invoke invoke_;  // one function per (Owner, Method): it identifies the method
+    void* owner_ = nullptr;
+    Invoke invoke_ = nullptr;  // one function per (Owner, Method): it identifies the method
 };

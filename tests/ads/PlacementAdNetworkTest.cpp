@@ -47,8 +47,8 @@ struct Fixture {
     FakeApi api;
     PlacementAdNetwork network{api};
     Heard heard;
+    engine::Connection observing = network.Observe(heard);
     Fixture() {
-        network.Observe(&heard);
         network.Start(&heard);
     }
     void Frame(float seconds = 0.1f) { network.Update(seconds); }

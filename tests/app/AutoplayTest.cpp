@@ -31,7 +31,7 @@ TEST(Autoplayer, LearnsEveryUpgradeInTheFirstMinutesByTapping) {
     GameHarness game(3);
     Autoplayer player;
     RunRecorder recorder(false);
-    game.Session().AddFrameEndObserver([&] {
+    const engine::Connection frames = game.Session().AddFrameEndObserver([&] {
         recorder.AfterFrame();
         player.AfterFrame();
     });
@@ -64,9 +64,10 @@ protected:
     GameHarness game{3};
     Autoplayer player;
     bool playing = false;  // the player looks at the screen once the test has set it up
+    engine::Connection frames;
 
     void SetUp() override {
-        game.Session().AddFrameEndObserver([this] {
+        frames = game.Session().AddFrameEndObserver([this] {
             if (playing) player.AfterFrame();
         });
         game.RunSeconds(3);  // the main screen

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/store/MemoryStore.h"
@@ -18,6 +20,18 @@ TEST(GameSessionTest, RunsHeadlessAtTheFixedStepAndReportsTheGame) {
     EXPECT_EQ(report["gold"], 0.0);
     ASSERT_FALSE(report["worlds"].empty());
     EXPECT_EQ(report["worlds"][0]["upgrades"]["Expand"]["level"], 1);
+}
+
+// The managers are process-wide: a second session would start them again under the first one.
+TEST(GameSessionTest, ASecondSessionInTheProcessIsRefusedAndTheFirstPlaysOn) {
+    GameHarness game;
+    game.RunSeconds(1);
+    SessionSetup setup;
+    setup.store = std::make_unique<engine::MemoryStore>();
+    EXPECT_THROW(GameSession second(std::move(setup)), std::logic_error);
+    EXPECT_TRUE(game.Log().Contains("A second game session in one process is refused"));
+    game.RunSeconds(1);
+    EXPECT_EQ(game.Session().Report()["frames"], 120);
 }
 
 // `--report --seconds 0` reports before any frame has run the start-up.

@@ -1,9 +1,8 @@
 // Records the messages of chosen types, in the order the bus delivered them, with their arguments.
 // Register it after the managers under test so it sees what every earlier handler has done; it
-// unregisters itself when it dies.
+// leaves the bus when it dies.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "framework/bus/Send.h"
@@ -18,18 +17,12 @@ public:
     BusRecorder() = default;
     BusRecorder(const BusRecorder&) = delete;
     BusRecorder& operator=(const BusRecorder&) = delete;
-    ~BusRecorder() {
-        for (const auto& [type, handler] : handlers_) Send::UnregisterMsg(type, handler);
-    }
 
     template <SendType... Types>
     void Listen() {
-        (Add(Types, BroadcastCallBack::Of<&BusRecorder::On<Types>>(this)), ...);
+        (bus_.Add(Send::RegisterMsg<&BusRecorder::On<Types>>(Types, this)), ...);
     }
-    template <SendType... Types>
-    void Unlisten() {
-        (Send::UnregisterMsg<&BusRecorder::On<Types>>(Types, this), ...);
-    }
+    void Unlisten() { bus_.Clear(); }
 
     const std::vector<Entry>& Entries() const { return entries_; }
     int Count(SendType type) const {
@@ -45,15 +38,11 @@ public:
     void Clear() { entries_.clear(); }
 
 private:
-    void Add(SendType type, BroadcastCallBack handler) {
-        Send::RegisterMsg(type, handler);
-        handlers_.emplace_back(type, handler);
-    }
     template <SendType T>
     void On(const Args& args) {
         entries_.push_back({T, args});
     }
 
     std::vector<Entry> entries_;
-    std::vector<std::pair<SendType, BroadcastCallBack>> handlers_;
+    Send::Connections bus_;
 };

@@ -21,7 +21,7 @@ protected:
         engine::Store::Use(nullptr);
         bus.Listen<SendType::GoldChange, SendType::DiamondChange>();
     }
-    void TearDown() override { bus.Unlisten<SendType::GoldChange, SendType::DiamondChange>(); }
+    void TearDown() override { bus.Unlisten(); }
 
     CurrencyMgr& currency = CurrencyMgr::Instance();
     BusRecorder bus;

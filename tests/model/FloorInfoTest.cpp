@@ -66,7 +66,7 @@ TEST_F(FloorInfoTest, NewTentacleIsStoredAnnouncedAndShownHalfASecondLater) {
     RunSeconds(0.5f);
     ASSERT_EQ(ports.newFloors.size(), 1u);
     EXPECT_EQ(ports.newFloors[0], std::make_pair(1, 5));
-    bus.Unlisten<SendType::OnFloorNumChange>();
+    bus.Unlisten();
 }
 
 // The step of a new tentacle is computed with the slot's old weight, before Fresh() updates it. The

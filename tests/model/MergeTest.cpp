@@ -12,7 +12,7 @@ class MergeTest : public EconomyFixture {
 protected:
     void Listen() { bus.Listen<SendType::Merge, SendType::OnFloorNumChange, SendType::FreshMergeBtn>(); }
     void TearDown() override {
-        bus.Unlisten<SendType::Merge, SendType::OnFloorNumChange, SendType::FreshMergeBtn>();
+        bus.Unlisten();
         EconomyFixture::TearDown();
     }
     static std::pair<int, int> MergeArgs(const BusRecorder::Entry& e) {

@@ -104,7 +104,7 @@ TEST_F(WorldTest, FullWorldIgnoresAddAndAdUnlock) {
     World().ADUnlock(3);
     EXPECT_EQ(bus.Entries().size(), 0u);
     EXPECT_EQ(World().FloorUnlockNumCheck(), 18);
-    bus.Unlisten<SendType::OnFloorNumChange>();
+    bus.Unlisten();
 }
 
 TEST_F(WorldTest, FloorUnlockMessageWithoutAndWithALevel) {
@@ -146,7 +146,7 @@ TEST_F(WorldTest, ChangeWorldStoresFirstThenAnnouncesAndCleansTheOldWorld) {
         int* seen;
         void On(const Args&) { *seen = LocalSave::GetInt(SaveKeys::CURRENTWORLDID, 0); }
     } probe{&storedWhenAnnounced};
-    Send::RegisterMsg<&Probe::On>(SendType::WorldChange, &probe);
+    const Send::Connection probing = Send::RegisterMsg<&Probe::On>(SendType::WorldChange, &probe);
     BusRecorder bus;
     bus.Listen<SendType::WorldChange, SendType::OnFloorNumChange>();
 
@@ -165,8 +165,6 @@ TEST_F(WorldTest, ChangeWorldStoresFirstThenAnnouncesAndCleansTheOldWorld) {
     WorldMgr::Instance().ChangeWorld(3);
     EXPECT_TRUE(bus.Entries().empty());
     EXPECT_EQ(ports.loadings, 1);
-    Send::UnregisterMsg<&Probe::On>(SendType::WorldChange, &probe);
-    bus.Unlisten<SendType::WorldChange, SendType::OnFloorNumChange>();
 }
 
 // Start-up refreshes the current world only; a world entered later must not lose its Income bonus.

@@ -15,20 +15,13 @@
 #include "refdata/RefUnits.h"
 #include "refdata/RefUpgrade.h"
 #include "refdata/RefWorld.h"
+#include "tests/support/TableCaches.h"
 #include "tests/support/TempDir.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
 
 namespace {
-
-void ClearCaches() {
-    RefUnits::cacheMap.clear();
-    RefWorld::cacheMap.clear();
-    RefFloor::cacheMap.clear();
-    RefLevel::cacheMap.clear();
-    RefUpgrade::cacheMap.clear();
-}
 
 template <class Record>
 void LoadText(const char* text) {

@@ -103,6 +103,21 @@ TEST_F(SceneTest, AnEffectReturnedByAChangeOfWorldIsNotReturnedAgainByItsPending
     ExpectPoolsSound(View());
 }
 
+// Each effect leaves the bus from inside the change of world's delivery: none may make it miss the next.
+TEST_F(SceneTest, AChangeOfWorldReturnsEveryEffectShown) {
+    engine::Node* where = session_->Scene().CreateNode("Where");
+    engine::Node* fxRoot = View().holeView->FX;
+    std::vector<engine::Node*> shown;
+    for (int i = 0; i < 3; ++i) {
+        Send::SendMsg(SendType::GetFX, {EnumArg(FXType::HurtFX), Arg{where}});
+        shown.push_back(fxRoot->Child(fxRoot->ChildCount() - 1));
+    }
+    Step();
+    WorldMgr::Instance().ChangeWorld(2);
+    for (const engine::Node* fx : shown) EXPECT_FALSE(fx->ActiveSelf());
+    ExpectPoolsSound(View());
+}
+
 TEST_F(SceneTest, AnAircraftThatFleesWhileAimedAtReleasesItsTentacles) {
     AddTentacles(1);
     View().curSpawnTime = 1e9f;

@@ -1,5 +1,7 @@
 // The hole: its size and reach by Expand level, the gold it credits and the earn text it shows.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -124,6 +126,39 @@ TEST_F(SceneTest, AnEarnRowLooksOneLabelHighOnScreen) {
         EXPECT_NEAR((top->y - bottom->y) * engine::UiSpace::ReferenceHeight(), FxEarnProxy::kRowPoints, 0.5f)
             << distance;
     }
+}
+
+// At the busiest, catches come faster than rows free up: a text that finds no row adds its gain to the
+// one it would run into, so no text shown covers another and every gain is still shown in some sum.
+TEST_F(SceneTest, EarnTextsThatFindNoRowJoinTheOneTheyWouldRunInto) {
+    HoleView& hole = *View().holeView;
+    const auto shown = [](const FxEarnProxy& text) {
+        const std::string& label = text.txtEarn->GetText();
+        return label.empty() ? 0 : std::stoi(label.substr(1));
+    };
+    int sent = 0;
+    for (int frame = 0; frame < 90; ++frame) {  // within one text's life: none has gone back yet
+        for (int i = 0; i < 2; ++i) {
+            Send::SendMsg(SendType::ShowEarn, {Arg{1.0}});
+            sent += 2;  // the fixture's income multiplier
+        }
+        Step();
+        std::vector<const FxEarnProxy*> showing;
+        for (const FxEarnProxy* text : hole.earnProxyList)
+            if (text->Showing()) showing.push_back(text);
+        for (std::size_t a = 0; a < showing.size(); ++a)
+            for (std::size_t b = a + 1; b < showing.size(); ++b)
+                ASSERT_GE(std::abs(showing[a]->Height() - showing[b]->Height()),
+                          0.95f * std::min(showing[a]->RowHeight(), showing[b]->RowHeight()))
+                    << "frame " << frame;
+    }
+    int total = 0;
+    for (const FxEarnProxy* text : hole.earnProxyList) total += shown(*text);
+    EXPECT_EQ(total, sent);
+    EXPECT_LT(std::count_if(hole.earnProxyList.begin(), hole.earnProxyList.end(),
+                            [&](const FxEarnProxy* text) { return shown(*text) > 0; }),
+              static_cast<long>(hole.earnProxyList.size()))
+        << "some gains were joined";
 }
 
 TEST_F(SceneTest, TheCatchEffectIsNeverSmallerThanOne) {

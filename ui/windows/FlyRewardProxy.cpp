@@ -44,7 +44,7 @@ FlyRewardProxy::FlyRewardProxy(engine::Node* node) : ItemGO(node), Trans(node) {
 void FlyRewardProxy::OnOpen() {
     windowkit::SetActive(ItemGO, false);
     windowkit::AddClick<&FlyRewardProxy::OnRewardClick>(btnReward, this);
-    Send::RegisterMsg<&FlyRewardProxy::OnShowFlyReward>(SendType::ShowFlyReward, this);
+    bus_ = Send::RegisterMsg<&FlyRewardProxy::OnShowFlyReward>(SendType::ShowFlyReward, this);
 }
 
 void FlyRewardProxy::OnClose() {
@@ -53,7 +53,7 @@ void FlyRewardProxy::OnClose() {
     StopAnim();
     RecycleMove();  // its end tells the boost timer that the bonus has gone
     windowkit::RemoveClick<&FlyRewardProxy::OnRewardClick>(btnReward, this);
-    Send::UnregisterMsg<&FlyRewardProxy::OnShowFlyReward>(SendType::ShowFlyReward, this);
+    bus_.Disconnect();
 }
 
 void FlyRewardProxy::OnShowFlyReward(const Args&) {

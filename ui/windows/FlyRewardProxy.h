@@ -8,7 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "model/ModelTypes.h"
 
 namespace engine {
@@ -65,4 +65,5 @@ private:
 
     std::array<engine::Vec3, kPathPoints> path_{};  // reused by every move
     std::vector<ADType> candidates_;                // reused by Show
+    Send::Connection bus_;  // its registration on the bus
 };

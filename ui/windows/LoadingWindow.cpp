@@ -12,11 +12,11 @@ void LoadingWindow::OnPreOpen() {
 }
 
 void LoadingWindow::InitMsg() {
-    Send::RegisterMsg<&LoadingWindow::OnLoadingProgress>(SendType::LoadingProgress, this);
+    bus_ = Send::RegisterMsg<&LoadingWindow::OnLoadingProgress>(SendType::LoadingProgress, this);
 }
 
 void LoadingWindow::ClearMsg() {
-    Send::UnregisterMsg<&LoadingWindow::OnLoadingProgress>(SendType::LoadingProgress, this);
+    bus_.Disconnect();
 }
 
 void LoadingWindow::OnUpdate() {

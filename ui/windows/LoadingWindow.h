@@ -2,7 +2,7 @@
 // change of world) and switches to the main state once start-up has finished and a second has passed.
 #pragma once
 
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "ui/window/BaseWindowWrapper.h"
 
 class LoadingWindow : public BaseWindowWrapper<LoadingWindow> {
@@ -25,4 +25,7 @@ protected:
     void InitMsg() override;
     void ClearMsg() override;
     void OnUpdate() override;
+
+private:
+    Send::Connection bus_;  // its registration on the bus
 };

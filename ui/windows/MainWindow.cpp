@@ -73,17 +73,15 @@ void MainWindow::OnClose() {
 void MainWindow::InitMsg() {
     windowkit::AddClick<&MainWindow::OnFreeClick>(btnFree, this);
     windowkit::AddClick<&MainWindow::OnWorldClick>(btnWorld, this);
-    Send::RegisterMsg<&MainWindow::OnFloorUnlock>(SendType::FloorUnlock, this);
-    Send::RegisterMsg<&MainWindow::FreshADUnlock>(SendType::FreshADUnlock, this);
-    Send::RegisterMsg<&MainWindow::FreshFingerPos>(SendType::FreshFingerPos, this);
+    bus_.Add(Send::RegisterMsg<&MainWindow::OnFloorUnlock>(SendType::FloorUnlock, this));
+    bus_.Add(Send::RegisterMsg<&MainWindow::FreshADUnlock>(SendType::FreshADUnlock, this));
+    bus_.Add(Send::RegisterMsg<&MainWindow::FreshFingerPos>(SendType::FreshFingerPos, this));
 }
 
 void MainWindow::ClearMsg() {
     windowkit::RemoveClick<&MainWindow::OnFreeClick>(btnFree, this);
     windowkit::RemoveClick<&MainWindow::OnWorldClick>(btnWorld, this);
-    Send::UnregisterMsg<&MainWindow::OnFloorUnlock>(SendType::FloorUnlock, this);
-    Send::UnregisterMsg<&MainWindow::FreshADUnlock>(SendType::FreshADUnlock, this);
-    Send::UnregisterMsg<&MainWindow::FreshFingerPos>(SendType::FreshFingerPos, this);
+    bus_.Clear();
 }
 
 void MainWindow::OnUpdate() {

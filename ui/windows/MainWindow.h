@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "model/ModelTypes.h"
 #include "ui/window/BaseWindowWrapper.h"
 #include "ui/windows/FlyRewardProxy.h"
@@ -58,4 +58,7 @@ protected:
     void InitMsg() override;
     void ClearMsg() override;
     void OnUpdate() override;
+
+private:
+    Send::Connections bus_;  // its registrations on the bus
 };

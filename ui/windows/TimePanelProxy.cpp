@@ -47,16 +47,15 @@ TimePanelProxy::TimePanelProxy(engine::Node* node) : ItemGO(node) {
 }
 
 void TimePanelProxy::SetData() {
-    Send::RegisterMsg<&TimePanelProxy::DoubleIncomeOpen>(SendType::DoubleIncomeOpen, this);
-    Send::RegisterMsg<&TimePanelProxy::BoostOpen>(SendType::BoostOpen, this);
+    bus_.Add(Send::RegisterMsg<&TimePanelProxy::DoubleIncomeOpen>(SendType::DoubleIncomeOpen, this));
+    bus_.Add(Send::RegisterMsg<&TimePanelProxy::BoostOpen>(SendType::BoostOpen, this));
     windowkit::SetActive(ItemGO, true);
     ShowBar(ADType::DoubleProfit, ADTimeMgr::Instance().DoubleIncome);
     ShowBar(ADType::Boost, ADTimeMgr::Instance().Boost);
 }
 
 void TimePanelProxy::ClearData() {
-    Send::UnregisterMsg<&TimePanelProxy::DoubleIncomeOpen>(SendType::DoubleIncomeOpen, this);
-    Send::UnregisterMsg<&TimePanelProxy::BoostOpen>(SendType::BoostOpen, this);
+    bus_.Clear();
     windowkit::SetActive(ItemGO, false);
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "model/ModelTypes.h"
 
 namespace engine {
@@ -50,4 +50,5 @@ public:
 private:
     void ShowBar(ADType type, bool show);
     void StackVisibleBars();
+    Send::Connections bus_;  // its registrations on the bus
 };

@@ -27,13 +27,12 @@ void TopDataWindow::InitCtrl() {
 void TopDataWindow::OnOpen() { ShowGold(); }
 
 void TopDataWindow::InitMsg() {
-    Send::RegisterMsg<&TopDataWindow::ShowFlyCoin>(SendType::ShowFlyCoin, this);
-    Send::RegisterMsg<&TopDataWindow::OnGoldChange>(SendType::GoldChange, this);
+    bus_.Add(Send::RegisterMsg<&TopDataWindow::ShowFlyCoin>(SendType::ShowFlyCoin, this));
+    bus_.Add(Send::RegisterMsg<&TopDataWindow::OnGoldChange>(SendType::GoldChange, this));
 }
 
 void TopDataWindow::ClearMsg() {
-    Send::UnregisterMsg<&TopDataWindow::ShowFlyCoin>(SendType::ShowFlyCoin, this);
-    Send::UnregisterMsg<&TopDataWindow::OnGoldChange>(SendType::GoldChange, this);
+    bus_.Clear();
 }
 
 void TopDataWindow::OnGoldChange(const Args&) { ShowGold(); }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/math/Math.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "ui/window/BaseWindowWrapper.h"
 
 namespace engine {
@@ -34,4 +34,5 @@ protected:
 
 private:
     void ShowGold();
+    Send::Connections bus_;  // its registrations on the bus
 };

@@ -39,11 +39,6 @@ void HideFingerIfPointingAt(UpgradeType type) {
 // --- UpgradeItem ----------------------------------------------------------------------------------
 
 UpgradeItem::UpgradeItem(engine::Node* node) : go(node), Trans(node) {
-    const auto& tools = ToolMgr::Instance();
-    lightColor = tools.HexToColor(windowkit::kBuyableColor);
-    lightShadowColor = tools.HexToColor(windowkit::kBuyableShadowColor);
-    greyColor = tools.HexToColor(windowkit::kUnaffordableColor);
-    greyShadowColor = tools.HexToColor(windowkit::kUnaffordableShadowColor);
     btnUpgrade = windowkit::Control<engine::Button>(node, "btnUpgrade", kOwner);
     imgUpgrade = windowkit::Control<engine::Image>(node, "btnUpgrade", kOwner);
     shadowUpgrade = windowkit::Control<engine::Shadow>(node, "btnUpgrade", kOwner);
@@ -71,7 +66,7 @@ void UpgradeItem::SetData(UpgradeItemInfo* info) {
     windowkit::AddClick<&UpgradeItem::OnUpgradeClick>(btnUpgrade, this);
     windowkit::AddClick<&UpgradeItem::OnUpgradeClick>(btnAD, this);
     if (btnUpgrade) btnUpgrade->SetRefusal([this] { ShakePrice(); });
-    if (upgradeType == UpgradeType::Add) Send::RegisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
+    if (upgradeType == UpgradeType::Add) bus_ = Send::RegisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
 }
 
 void UpgradeItem::ClearData() {
@@ -80,8 +75,7 @@ void UpgradeItem::ClearData() {
     windowkit::RemoveClick<&UpgradeItem::OnUpgradeClick>(btnAD, this);
     if (btnUpgrade) btnUpgrade->SetRefusal(nullptr);
     shake_.Kill(true);
-    if (upgradeType == UpgradeType::Add)
-        Send::UnregisterMsg<&UpgradeItem::OnExpandUpgrade>(SendType::OnHoleUpgrade, this);
+    bus_.Disconnect();
 }
 
 void UpgradeItem::FreshMerge() {
@@ -160,8 +154,7 @@ void UpgradeItem::FreshColor(bool light) {
     if (light == isLight) return;
     isLight = light;
     if (btnUpgrade) btnUpgrade->SetInteractable(light);
-    if (imgUpgrade) imgUpgrade->SetColor(light ? lightColor : greyColor);
-    if (shadowUpgrade) shadowUpgrade->SetEffectColor(light ? lightShadowColor : greyShadowColor);
+    windowkit::PaintBuyButton(imgUpgrade, shadowUpgrade, light);
 }
 
 void UpgradeItem::OnUpgradeClick() {
@@ -171,7 +164,9 @@ void UpgradeItem::OnUpgradeClick() {
     if (upgradeItemInfo->Level() == 0) HideFingerIfPointingAt(upgradeType);
     if (upgradeItemInfo->cost > 0) Send::SendMsg(SendType::FreshItemClick, {EnumArg(upgradeType)});
     if (state == UpgradeState::AD) {
-        AdManager::ShowRewardAD("FreeUpgrade", [this] { SuccessAD(); }, nullptr);
+        AdManager::ShowRewardAD("FreeUpgrade", [this, alive = std::weak_ptr(lifetime_)] {
+            if (!alive.expired()) SuccessAD();
+        }, nullptr);
         return;
     }
     if (upgradeFX) upgradeFX->Play();
@@ -190,12 +185,14 @@ void UpgradeItem::UpgradeSuccess(bool isFree) {
         Send::SendMsg(SendType::OnHoleUpgrade, {Arg{upgradeItemInfo->Level()}});
 }
 
+// The later steps hold the node, not the item: the item may go first, and a tween of a destroyed
+// node is dropped.
 void UpgradeItem::ClickAnim() {
     tween.Kill();
     auto& tweens = engine::TweenManager::Instance();
-    tween = tweens.LocalScale(Trans, minScale, scaleTime).OnComplete([this] {
-        engine::TweenManager::Instance().LocalScale(Trans, maxScale, scaleTime).OnComplete([this] {
-            engine::TweenManager::Instance().LocalScale(Trans, engine::Vec3::One(), scaleTime);
+    tween = tweens.LocalScale(Trans, minScale, scaleTime).OnComplete([node = Trans, peak = maxScale, step = scaleTime] {
+        engine::TweenManager::Instance().LocalScale(node, peak, step).OnComplete([node, step] {
+            engine::TweenManager::Instance().LocalScale(node, engine::Vec3::One(), step);
         });
     });
 }
@@ -230,21 +227,17 @@ UpgradeItem* UpgradePanel::Item(UpgradeType type) {
 void UpgradePanel::OnOpen() {
     for (auto& [type, item] : upgradeDic) item.SetData(UpgradeMgr::Instance().GetUpgradeItem(type));
     windowkit::SetActive(go, true);
-    Send::RegisterMsg<&UpgradePanel::OnGoldChange>(SendType::GoldChange, this);
-    Send::RegisterMsg<&UpgradePanel::OnFloorUnlock>(SendType::FloorUnlock, this);
-    Send::RegisterMsg<&UpgradePanel::FreshMergeBtn>(SendType::FreshMergeBtn, this);
-    Send::RegisterMsg<&UpgradePanel::FreshItemClick>(SendType::FreshItemClick, this);
-    Send::RegisterMsg<&UpgradePanel::OnFloorNumChange>(SendType::OnFloorNumChange, this);
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::OnGoldChange>(SendType::GoldChange, this));
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::OnFloorUnlock>(SendType::FloorUnlock, this));
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::FreshMergeBtn>(SendType::FreshMergeBtn, this));
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::FreshItemClick>(SendType::FreshItemClick, this));
+    bus_.Add(Send::RegisterMsg<&UpgradePanel::OnFloorNumChange>(SendType::OnFloorNumChange, this));
 }
 
 void UpgradePanel::OnClose() {
     for (auto& [type, item] : upgradeDic) item.ClearData();
     windowkit::SetActive(go, false);
-    Send::UnregisterMsg<&UpgradePanel::OnGoldChange>(SendType::GoldChange, this);
-    Send::UnregisterMsg<&UpgradePanel::OnFloorUnlock>(SendType::FloorUnlock, this);
-    Send::UnregisterMsg<&UpgradePanel::FreshMergeBtn>(SendType::FreshMergeBtn, this);
-    Send::UnregisterMsg<&UpgradePanel::FreshItemClick>(SendType::FreshItemClick, this);
-    Send::UnregisterMsg<&UpgradePanel::OnFloorNumChange>(SendType::OnFloorNumChange, this);
+    bus_.Clear();
 }
 
 void UpgradePanel::OnGoldChange(const Args&) {

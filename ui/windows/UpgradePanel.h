@@ -5,10 +5,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 #include "model/ModelTypes.h"
 
 namespace engine {
@@ -50,7 +51,6 @@ public:
     engine::Vec3 minScale{0.8f, 0.8f, 0.8f};
     float scaleTime = 0.1f;  // seconds per press-animation step
     engine::Tween tween;     // first step of the running press animation
-    engine::Color lightColor, lightShadowColor, greyColor, greyShadowColor;
     bool isLight = true;
     engine::Text* txtMul = nullptr;  // "imgBG/imgIncome/txtMul", on the Income item only
 
@@ -82,6 +82,9 @@ private:
     Args fingerArgs_;  // reused: every change of gold may point the finger
     engine::Tween shake_;
     engine::Vec3 pillRest_{};  // the pill's place while it shakes
+    Send::Connection bus_;     // Add only: a bigger hole may fill it
+    // Ends with the item: an ad's late reward finds it gone and does nothing.
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };
 
 class UpgradePanel {
@@ -105,4 +108,5 @@ public:
 
 private:
     void FloorUnlockAddAndMerge();
+    Send::Connections bus_;  // while open
 };

@@ -19,12 +19,10 @@ class Text;
 
 namespace windowkit {
 
-// The buy buttons' colours, one look for the upgrade items and the map's entries: green when the
-// player can pay, a grey dark enough that the white price stays readable when not.
-inline constexpr const char* kBuyableColor = "#27D463";
-inline constexpr const char* kBuyableShadowColor = "#09B043";
-inline constexpr const char* kUnaffordableColor = "#8C8C8C";
-inline constexpr const char* kUnaffordableShadowColor = "#6B6B6B";
+// Paints a buy button's face and its shadow (either may be missing), one look for the upgrade items and
+// the map's entries: green when the player can pay, a grey dark enough that the white price stays
+// readable when not.
+void PaintBuyButton(engine::Image* face, engine::Shadow* shadow, bool affordable);
 
 // The node at `path` below `root`; nullptr (logged with `owner`) when it is missing.
 engine::Node* Child(const engine::Node* root, std::string_view path, std::string_view owner);

@@ -21,11 +21,6 @@ constexpr const char* kOwner = "WorldPanel";
 }  // namespace
 
 WorldPanel::WorldPanel(engine::Node* node) : go(node), Trans(node) {
-    const auto& tools = ToolMgr::Instance();
-    lightColor = tools.HexToColor(windowkit::kBuyableColor);
-    shadowColor = tools.HexToColor(windowkit::kBuyableShadowColor);
-    greyColor = tools.HexToColor(windowkit::kUnaffordableColor);
-    greyShadowColor = tools.HexToColor(windowkit::kUnaffordableShadowColor);
     imgYes = windowkit::Control<engine::Image>(node, "imgYes", kOwner);
     btnGO = windowkit::Control<engine::Button>(node, "btnGO", kOwner);
     btnUnlock = windowkit::Control<engine::Button>(node, "btnUnlock", kOwner);
@@ -55,7 +50,7 @@ void WorldPanel::SetData(const RefWorld* row) {
     bound_ = true;
     windowkit::AddClick<&WorldPanel::OnGoClick>(btnGO, this);
     windowkit::AddClick<&WorldPanel::OnUnlockClick>(btnUnlock, this);
-    Send::RegisterMsg<&WorldPanel::OnGoldChange>(SendType::GoldChange, this);
+    bus_ = Send::RegisterMsg<&WorldPanel::OnGoldChange>(SendType::GoldChange, this);
 }
 
 void WorldPanel::ClearData() {
@@ -64,7 +59,7 @@ void WorldPanel::ClearData() {
     bound_ = false;
     windowkit::RemoveClick<&WorldPanel::OnGoClick>(btnGO, this);
     windowkit::RemoveClick<&WorldPanel::OnUnlockClick>(btnUnlock, this);
-    Send::UnregisterMsg<&WorldPanel::OnGoldChange>(SendType::GoldChange, this);
+    bus_.Disconnect();
 }
 
 void WorldPanel::Fresh() {
@@ -86,8 +81,7 @@ void WorldPanel::Fresh() {
 void WorldPanel::FreshColor(bool light) {
     if (light == isLight) return;
     isLight = light;
-    if (imgUnlock) imgUnlock->SetColor(light ? lightColor : greyColor);
-    if (shadowUnlock) shadowUnlock->SetEffectColor(light ? shadowColor : greyShadowColor);
+    windowkit::PaintBuyButton(imgUnlock, shadowUnlock, light);
 }
 
 void WorldPanel::OnGoldChange(const Args&) {

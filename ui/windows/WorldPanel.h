@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/math/Math.h"
-#include "framework/bus/Args.h"
+#include "framework/bus/Send.h"
 
 namespace engine {
 class Button;
@@ -34,7 +34,6 @@ public:
     engine::Shadow* shadowUnlock = nullptr;
     engine::Text* txtMoney = nullptr;       // "btnUnlock/txtMoney": the price
     bool isLight = true;
-    engine::Color lightColor, shadowColor, greyColor, greyShadowColor;
 
     bool Unlock() const { return m_Unlock; }
     void SetUnlock(bool value);  // stored at once
@@ -55,4 +54,5 @@ private:
 
     bool m_Unlock = false;
     bool bound_ = false;  // handlers registered by SetData
+    Send::Connection bus_;  // its registration on the bus
 };

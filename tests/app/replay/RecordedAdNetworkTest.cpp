@@ -63,7 +63,7 @@ TEST(RecordedAdNetworkTest, TheRecordedEventsGiveTheGameWhatTheApiGaveIt) {
     NoApi api;
     Net live(api);
     Seen liveSeen;
-    live.Observe(&liveSeen);
+    const engine::Connection liveObserving = live.Observe(liveSeen);
     live.Start(&liveSeen);
     std::vector<std::vector<replay::AdRecord>> recorded;
     for (const Frame& frame : play) {
@@ -76,7 +76,7 @@ TEST(RecordedAdNetworkTest, TheRecordedEventsGiveTheGameWhatTheApiGaveIt) {
 
     replay::RecordedAdNetwork replayed;
     Seen replayedSeen;
-    replayed.Observe(&replayedSeen);
+    const engine::Connection replayedObserving = replayed.Observe(replayedSeen);
     replayed.Start(&replayedSeen);
     for (size_t i = 0; i < play.size(); ++i) {
         for (const AdFormat format : play[i].shows) replayed.Show(format, "placement");

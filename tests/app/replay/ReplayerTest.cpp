@@ -66,7 +66,8 @@ protected:
         GameSession session(replay::ReplaySetup(recording, GAME_SOURCE_DATA_DIR));
         replay::Replayer replayer(recording, true);
         replayer.Attach();
-        if (duringFrame) session.AddFrameStartObserver([&](float) { duringFrame(replayer); });
+        engine::Connection during;
+        if (duringFrame) during = session.AddFrameStartObserver([&](float) { duringFrame(replayer); });
         while (replayer.PlayFrame(session)) {
         }
         // once drifted it stays where it stopped

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 using namespace engine;
@@ -100,6 +101,13 @@ TEST(Scene, ActivityInTheHierarchyFollowsEveryChangeAbove) {
     grandchild->SetParent(nullptr);
     EXPECT_TRUE(grandchild->ActiveInHierarchy()) << "a root answers for itself";
 
+    Node* hidden = other->CreateChild("hidden");
+    hidden->SetActive(false);
+    hidden->SetActive(true);
+    EXPECT_FALSE(hidden->ActiveInHierarchy()) << "its own flag on, under an inactive parent";
+    const std::unique_ptr<Node> detached = hidden->Detach();
+    EXPECT_TRUE(detached->ActiveInHierarchy()) << "out of the inactive parent, it answers for itself";
+
     const std::unique_ptr<Node> copy = other->Clone();
     EXPECT_FALSE(copy->Child(0)->ActiveInHierarchy()) << "a copy of an inactive node is inactive below too";
     copy->SetActive(true);
@@ -157,4 +165,100 @@ TEST(Scene, UpdateWalkFollowsActivityOrderAndEnabling) {
     EXPECT_EQ(frame(), (Lines{"a.update", "d.update"}));
     scene.FlushDestroyed();
     EXPECT_EQ(frame(), (Lines{"a.update", "d.update"}));
+}
+
+namespace {
+
+struct CallsBase : ComponentOf<CallsBase> {
+    int updates = 0;
+    void OnUpdate() override {
+        ComponentOf::OnUpdate();
+        ++updates;
+    }
+};
+
+struct Quiet : ComponentOf<Quiet> {};
+
+}  // namespace
+
+// Stepping is the type's: an override that calls the base steps on, a type without one is walked only
+// for its OnStart, and a component may leave and rejoin the walk.
+TEST(Scene, SteppingFollowsTheTypeAndTheComponentsOwnWord) {
+    Scene scene;
+    Node* node = scene.CreateNode("node");
+    auto* callsBase = node->AddComponent<CallsBase>();
+    auto* quiet = node->AddComponent<Quiet>();
+    EXPECT_TRUE(callsBase->Stepping());
+    EXPECT_FALSE(quiet->Stepping());
+    for (int i = 0; i < 3; ++i) scene.UpdateComponents();
+    EXPECT_EQ(callsBase->updates, 3);
+
+    callsBase->SetStepping(false);
+    scene.UpdateComponents();
+    EXPECT_EQ(callsBase->updates, 3);
+    callsBase->SetStepping(true);
+    scene.UpdateComponents();
+    EXPECT_EQ(callsBase->updates, 4);
+    EXPECT_TRUE(node->Clone()->GetComponent<CallsBase>()->Stepping()) << "a copy steps as its original";
+}
+
+// The walk's list is the scene's own: what changes outside it (a node taken out and edited, another
+// scene) never makes it collect again; a change inside it does.
+TEST(Scene, UpdateWalkIsCollectedAgainOnlyForItsOwnChanges) {
+    std::vector<std::string> journal;
+    Scene scene;
+    AddProbe(scene.CreateNode("stays"), journal, "stays");
+    Node* leaving = scene.CreateNode("leaving");
+    AddProbe(leaving, journal, "leaving");
+    scene.UpdateComponents();
+    const std::unique_ptr<Node> held = leaving->Detach();
+    scene.UpdateComponents();
+    const std::uint64_t collected = scene.WalkCollections();
+
+    held->SetActive(false);
+    held->SetActive(true);
+    AddProbe(held->CreateChild("below"), journal, "below");
+    Scene other;
+    AddProbe(other.CreateNode("elsewhere"), journal, "elsewhere");
+    other.UpdateComponents();
+    scene.UpdateComponents();
+    EXPECT_EQ(scene.WalkCollections(), collected);
+
+    AddProbe(scene.CreateNode("joins"), journal, "joins");
+    scene.UpdateComponents();
+    EXPECT_EQ(scene.WalkCollections(), collected + 1);
+}
+
+// A broken rule of the graph is refused with a line in every build, and the graph stays whole.
+TEST(Scene, MovesThatWouldBreakTheGraphAreRefused) {
+    Scene scene;
+    Node* parent = scene.CreateNode("parent");
+    Node* child = parent->CreateChild("child");
+    auto loose = std::make_unique<Node>("loose");
+    LogCapture log;
+
+    EXPECT_EQ(loose->Detach(), nullptr);
+    parent->SetParent(child);
+    loose->SetParent(nullptr);
+    EXPECT_EQ(log.Count("is refused"), 3);
+    EXPECT_EQ(child->Parent(), parent);
+    EXPECT_EQ(parent->Parent(), nullptr);
+    EXPECT_EQ(scene.Root(0), parent);
+    EXPECT_EQ(loose->GetScene(), nullptr);
+}
+
+namespace {
+int destroyHeard[5] = {};
+template <int I>
+void HearDestroy(const Node*) { ++destroyHeard[I]; }
+}  // namespace
+
+TEST(Scene, EveryDestroyListenerHearsEveryNode) {
+    Node::AddDestroyListener(&HearDestroy<0>);
+    Node::AddDestroyListener(&HearDestroy<1>);
+    Node::AddDestroyListener(&HearDestroy<2>);
+    Node::AddDestroyListener(&HearDestroy<3>);
+    Node::AddDestroyListener(&HearDestroy<4>);
+    { Node gone("gone"); }
+    for (const int heard : destroyHeard) EXPECT_EQ(heard, 1);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/bus/Send.h"
@@ -9,10 +10,12 @@ namespace {
 
 // Records its calls into a shared journal; optional actions let a handler change the bus mid-dispatch.
 struct Listener {
+    Listener(std::string name, std::vector<std::string>* journal) : name(std::move(name)), journal(journal) {}
     std::string name;
     std::vector<std::string>* journal;
     void (*action)(Listener&) = nullptr;
     Listener* other = nullptr;
+    Send::Connection connection;
 
     void OnMsg(const Args&) {
         journal->push_back(name);
@@ -22,8 +25,8 @@ struct Listener {
 
 constexpr SendType kType = SendType::GoldChange;
 
-void Register(Listener& l) { Send::RegisterMsg<&Listener::OnMsg>(kType, &l); }
-void Unregister(Listener& l) { Send::UnregisterMsg<&Listener::OnMsg>(kType, &l); }
+void Register(Listener& l) { l.connection = Send::RegisterMsg<&Listener::OnMsg>(kType, &l); }
+void Unregister(Listener& l) { l.connection.Disconnect(); }
 
 class SendTest : public ::testing::Test {
 protected:
@@ -41,7 +44,7 @@ using Calls = std::vector<std::string>;
 
 TEST_F(SendTest, DuplicateRegistrationIsIgnoredAndOneUnregistrationRemovesIt) {
     Register(a);
-    Register(a);
+    Register(a);  // the same handler again: its connection keeps it
     EXPECT_EQ(Dispatch(), Calls{"a"});
     Unregister(a);
     EXPECT_EQ(Dispatch(), Calls{});
@@ -54,18 +57,47 @@ TEST_F(SendTest, SameMethodOfTwoOwnersRunsInRegistrationOrder) {
     EXPECT_EQ(Dispatch(), (Calls{"b", "a"}));
 }
 
-TEST_F(SendTest, HandlerRemovingItselfSkipsTheOneBehindIt) {
-    a.action = [](Listener& self) { Unregister(self); };
-    for (Listener* l : {&a, &b, &c}) Register(*l);
-    EXPECT_EQ(Dispatch(), (Calls{"a", "c"}));
-    EXPECT_EQ(Dispatch(), (Calls{"b", "c"}));
+TEST_F(SendTest, HandlerLeavesTheBusWithItsConnection) {
+    {
+        Listener scoped{"scoped", &journal};
+        Register(scoped);
+        Register(a);
+        EXPECT_EQ(Dispatch(), (Calls{"scoped", "a"}));
+    }  // the owner goes first: its handler goes with it
+    EXPECT_EQ(Dispatch(), Calls{"a"});
+    EXPECT_EQ(Send::Instance().HandlerCount(kType), 1u);
 }
 
-TEST_F(SendTest, HandlerRemovingAnEarlierOneSkipsTheNext) {
-    b.action = [](Listener& self) { Unregister(*self.other); };
-    b.other = &a;
-    for (Listener* l : {&a, &b, &c, &d}) Register(*l);
-    EXPECT_EQ(Dispatch(), (Calls{"a", "b", "d"}));
+// Removals during a dispatch: the rest of the walk is exactly the handlers still registered.
+TEST_F(SendTest, HandlerRemovingItselfOrOthersDuringDispatch) {
+    struct Case {
+        const char* what;
+        void (*action)(Listener&);
+        Listener* other;
+        Calls first, second;
+    };
+    const Case cases[] = {
+        {"itself", [](Listener& self) { Unregister(self); }, nullptr, {"a", "b", "c", "d"}, {"a", "c", "d"}},
+        {"an earlier one", [](Listener& self) { Unregister(*self.other); }, &a, {"a", "b", "c", "d"}, {"b", "c", "d"}},
+        {"itself and a later one",
+         [](Listener& self) {
+             Unregister(self);
+             Unregister(*self.other);
+         },
+         &c,
+         {"a", "b", "d"},
+         {"a", "d"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        b.action = test.action;
+        b.other = test.other;
+        for (Listener* l : {&a, &b, &c, &d}) Register(*l);
+        EXPECT_EQ(Dispatch(), test.first);
+        EXPECT_EQ(Dispatch(), test.second);
+        for (Listener* l : {&a, &b, &c, &d}) Unregister(*l);
+        EXPECT_EQ(Send::Instance().HandlerCount(kType), 0u);
+    }
 }
 
 TEST_F(SendTest, HandlerAddedDuringDispatchRunsInIt) {
@@ -81,9 +113,10 @@ TEST_F(SendTest, AllHandlersGetTheSameArgumentsAndMessagesStayApart) {
         std::vector<const Args*> seen;
         void OnMsg(const Args& args) { seen.push_back(&args); }
     } first, second;
-    Send::RegisterMsg<&Reader::OnMsg>(SendType::FloorUnlock, &first);
-    Send::RegisterMsg<&Reader::OnMsg>(SendType::FloorUnlock, &second);
-    Send::RegisterMsg<&Reader::OnMsg>(SendType::Merge, &second);
+    Send::Connections readers;
+    readers.Add(Send::RegisterMsg<&Reader::OnMsg>(SendType::FloorUnlock, &first));
+    readers.Add(Send::RegisterMsg<&Reader::OnMsg>(SendType::FloorUnlock, &second));
+    readers.Add(Send::RegisterMsg<&Reader::OnMsg>(SendType::Merge, &second));
 
     const Args args{Arg{3}};
     Send::SendMsg(SendType::FloorUnlock, args);
@@ -92,6 +125,22 @@ TEST_F(SendTest, AllHandlersGetTheSameArgumentsAndMessagesStayApart) {
     ASSERT_EQ(second.seen.size(), 1u);
     EXPECT_EQ(first.seen[0], &args);
     EXPECT_EQ(second.seen[0], &args);
+}
+
+}  // namespace
+
+namespace {
+
+// A handler that reads an argument its message does not carry gets zero and a line, in every build.
+TEST(ArgsTest, AMissingOrMistypedArgumentReadsAsZeroWithALine) {
+    engine::LogCapture log;
+    Args args;
+    args.push_back(Arg{2.5});
+    EXPECT_EQ(ArgAs<double>(args, 0), 2.5);
+    EXPECT_EQ(ArgAs<int>(args, 0), 0);
+    EXPECT_EQ(ArgAs<double>(args, 1), 0.0);
+    EXPECT_EQ(ArgAs<engine::Node*>(NoArgs(), 0), nullptr);
+    EXPECT_EQ(log.Count("is missing or of another type"), 3);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Three faults of the windows, each played where a player meets it.
 #include "tests/ui/windows/WindowsFixture.h"
 
+#include <memory>
+
+#include "ads/AdManager.h"
 #include "framework/save/LocalSave.h"
 #include "model/ADTimeMgr.h"
+#include "ui/windows/UpgradePanel.h"
 
 using namespace windowtest;
 
@@ -41,6 +45,30 @@ TEST_F(WindowFaults, UpgradeBoughtWithAnAdIsFreeEvenIfTheGoldArrivedMeanwhile) {
     game.RunSeconds(0.5);
     EXPECT_EQ(Level(UpgradeType::Add), 2);
     EXPECT_EQ(Gold(), price + 50) << "the purchase an ad was watched for is free";
+}
+
+// The free level's reward comes a moment after the ad: an item that has gone by then takes nothing,
+// one that is still there takes it.
+TEST_F(WindowFaults, AdRewardArrivingAfterItsItemHasGoneDoesNothing) {
+    BootToMain();
+    Buy(kAdd);
+    CloseNewTentacleWindow();
+    UpgradeMgr::Instance().GetUpgradeItem(UpgradeType::Merge)->SetLevel(1);
+    SetGold(0);
+    for (const bool itemLives : {true, false}) {
+        SCOPED_TRACE(itemLives ? "the item lives" : "the item has gone");
+        game.RunSeconds(2.5);  // the rewarded ad loads
+        ASSERT_TRUE(AdManager::IsRewardADReady());
+        const int level = Level(UpgradeType::Add);
+        auto item = std::make_unique<UpgradeItem>(game.Session().Scene().CreateNode("LateItem"));
+        item->SetData(UpgradeMgr::Instance().GetUpgradeItem(UpgradeType::Add));
+        ASSERT_EQ(item->state, UpgradeState::AD);
+        item->OnUpgradeClick();
+        if (!itemLives) item.reset();
+        game.RunSeconds(1);
+        EXPECT_EQ(Level(UpgradeType::Add), level + (itemLives ? 1 : 0));
+        if (item) item->ClearData();
+    }
 }
 
 // The per-world presentation level is read for the world it belongs to: a new world records its own
