@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -104,7 +105,7 @@ void BoneChain::CollectBones() {
     for (Node* n = GetNode(); n; n = n->Child(0)) {
         m = m * Mat4::TRS(n->LocalPosition(), n->LocalRotation(), n->LocalScale());
         q = q * n->LocalRotation();
-        bones_.push_back({n, m.Translation(), q, n->Position(), n->Rotation(), 0, {}, {}});
+        bones_.push_back({n, m.Translation(), q, n->Position(), n->Rotation(), 0, {}, {}, {}, 0, false, {}});
     }
     // Where each bone sits along the chain, and the lag of the sway there (so the wave travels up it).
     float along = 0;
@@ -116,6 +117,7 @@ void BoneChain::CollectBones() {
         b.lag2 = {std::cos(b.share), std::sin(b.share)};
     }
     bow_ = 0;
+    restValid_ = shapeValid_ = false;
     restWorld_.resize(bones_.size());
     restWorldRot_.resize(bones_.size());
     restAlong_.resize(bones_.size());
@@ -143,11 +145,20 @@ void BoneChain::Advance(float deltaTime) {
     WriteBones();
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+}  // namespace
+
 // Where the bones would be at rest this frame, from the chain's parent as it is placed now.
 void BoneChain::RestChain() {
     const Node* parent = GetNode()->Parent();
     const Mat4 m = parent ? parent->LocalToWorld() : Mat4::Identity();
     const Quat q = parent ? parent->Rotation() : Quat::Identity();
+    if (restValid_ && SameBits(m, restOf_) && SameBits(q, restRotationOf_)) return;
+    restValid_ = true;
+    restOf_ = m;
+    restRotationOf_ = q;
     for (size_t i = 0; i < bones_.size(); ++i) {
         const Bone& b = bones_[i];
         restWorld_[i] = m.MultiplyPoint(b.restPosition);
@@ -156,11 +167,40 @@ void BoneChain::RestChain() {
     }
 }
 
+// The shape is solved again only when one of its inputs moved (the search for the bow included: it
+// stands once it starts where it ends), and an unswaying chain whose shape stands keeps its pose.
 void BoneChain::Solve() {
+    const ShapeInputs inputs = CurrentInputs();
+    if (!shapeValid_ || !SameBits(inputs, shapeOf_)) {
+        Shape();
+        shapeValid_ = true;
+        shapeOf_ = inputs;
+    } else if (unswayed_ || waving_ == 0) {
+        return;
+    }
+    if (!unswayed_) Sway();
+}
+
+BoneChain::ShapeInputs BoneChain::CurrentInputs() const {
+    ShapeInputs in{};
+    in.parentToWorld = restOf_;
+    in.parentRotation = restRotationOf_;
+    in.rotationOffset = rotationOffset_;
+    if (aim_) {
+        in.aim = aim_->Position();
+        in.aimed = 1;
+    }
+    in.lengthMultiplier = lengthMultiplier_;
+    in.tipBend = tipBend_;
+    in.waving = waving_;
+    in.bowGuess = bow_;
+    return in;
+}
+
+void BoneChain::Shape() {
     const size_t n = bones_.size();
     const Vec3 root = restWorld_[0];
-    const Node* parent = GetNode()->Parent();
-    const Quat parentRot = parent ? parent->Rotation() : Quat::Identity();
+    const Quat parentRot = restRotationOf_;
     const Quat offset = parentRot * rotationOffset_ * parentRot.Inverse();  // authored in the parent's space
 
     Vec3 restDir = (restWorld_[n - 1] - root).Normalized();
@@ -171,6 +211,7 @@ void BoneChain::Solve() {
     const float multiplier = std::isfinite(lengthMultiplier_) ? std::max(lengthMultiplier_, 0.0f) : 0.0f;
     const float length = multiplier * RestLength();
 
+    unswayed_ = true;
     if (n < 2) {
         bones_[0].position = root;
         bones_[0].rotation = restWorldRot_[0];
@@ -184,6 +225,7 @@ void BoneChain::Solve() {
         }
         return;
     }
+    unswayed_ = false;
 
     Vec3 target = root + baseDir * length;
     if (aim_) {
@@ -214,39 +256,60 @@ void BoneChain::Solve() {
     }
     const float total = along[kSamples] > 0 ? along[kSamples] : 1;
     const float shown = length > 0 ? total / (total + sunk) : 1;  // the share of the chain above the root
-    // The sway: two waves across the visible chain, growing toward the tip and lagging along it.
-    const float omega = kTwoPi * waveSpeed_;
-    const Vec3 swaySide = Vec3::Cross(chordDir, bow).Normalized();
-    const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
-    const Vec2 sc1{std::sin(wave1), std::cos(wave1)}, sc2{std::sin(wave2), std::cos(wave2)};
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
-        const Bone& b = bones_[i];
+        Bone& b = bones_[i];
         const float want = b.share * (total + sunk) - sunk;
-        if (want <= 0) {
-            bones_[i].position = root + baseDir * want;
+        b.sunk = want <= 0;
+        if (b.sunk) {
+            b.onArc = root + baseDir * want;
             continue;
         }
         while (k + 1 < kSamples && along[k + 1] < want) ++k;
         const float span = along[k + 1] - along[k];
         const float t = (static_cast<float>(k) + (span > 0 ? (want - along[k]) / span : 0)) / kSamples;
-        Vec3 p = arc.At(t);
-        if (waving_ != 0) {
-            const float visible = want / total;
-            const float sway = waving_ * kSwayReach * total * visible * visible;
-            // sin(wave - lag) from the chain's sin and cos of the wave and the bone's of the lag.
-            p += swaySide * (sway * (sc1.x * b.lag1.x - sc1.y * b.lag1.y)) +
-                 bow * (0.5f * sway * (sc2.x * b.lag2.x - sc2.y * b.lag2.y));
-        }
-        bones_[i].position = p;
+        b.onArc = arc.At(t);
+        const float visible = want / total;
+        b.sway = waving_ * kSwayReach * total * visible * visible;
     }
-    if (waving_ != 0) CurlTip(1 - shown, -bow);
     for (size_t i = 0; i < n; ++i) {
         const size_t a = i + 1 < n ? i : i - 1, b = a + 1;  // the last bone follows the segment before it
         const Vec3 rest = (restWorld_[b] - restWorld_[a]).Normalized();
+        bones_[i].restDirection = rest == Vec3::Zero() ? restDir : rest;
+    }
+    baseDir_ = baseDir;
+    bowDirection_ = bow;
+    swaySide_ = Vec3::Cross(chordDir, bow).Normalized();
+    total_ = total;
+    shown_ = shown;
+}
+
+// The shape with this frame's sway: two waves across the visible chain, growing toward the tip and
+// lagging along it; then the idle tip's curl and the bones' turns.
+void BoneChain::Sway() {
+    const size_t n = bones_.size();
+    Vec2 sc1{}, sc2{};
+    if (waving_ != 0) {
+        const float omega = kTwoPi * waveSpeed_;
+        const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
+        sc1 = {std::sin(wave1), std::cos(wave1)};
+        sc2 = {std::sin(wave2), std::cos(wave2)};
+    }
+    for (Bone& b : bones_) {
+        Vec3 p = b.onArc;
+        if (waving_ != 0 && !b.sunk) {
+            // sin(wave - lag) from the chain's sin and cos of the wave and the bone's of the lag.
+            p += swaySide_ * (b.sway * (sc1.x * b.lag1.x - sc1.y * b.lag1.y)) +
+                 bowDirection_ * (0.5f * b.sway * (sc2.x * b.lag2.x - sc2.y * b.lag2.y));
+        }
+        b.position = p;
+    }
+    if (waving_ != 0) CurlTip(1 - shown_, -bowDirection_);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t a = i + 1 < n ? i : i - 1, b = a + 1;
         Vec3 now = (bones_[b].position - bones_[a].position).Normalized();
-        if (now == Vec3::Zero()) now = baseDir;
-        bones_[i].rotation = FromTo(rest == Vec3::Zero() ? restDir : rest, now) * restWorldRot_[i];
+        if (now == Vec3::Zero()) now = baseDir_;
+        bones_[i].rotation = FromTo(bones_[i].restDirection, now) * restWorldRot_[i];
     }
 }
 

@@ -58,10 +58,27 @@ private:
         Quat rotation;      // world, posed
         float share = 0;    // how far along the chain it sits, 0 at the root, 1 at the tip
         Vec2 lag1, lag2;    // cos and sin of the sway's lag along the chain at this bone
+        // Of the shape: where the arc puts it before the sway (a sunk bone stays there), the sway's
+        // reach there, and the rest direction its rotation turns from.
+        Vec3 onArc;
+        float sway = 0;
+        bool sunk = false;
+        Vec3 restDirection;
+    };
+    // Everything the shape of the chain (all but the sway) is made of, compared bit for bit: while
+    // it stays the same, so does the shape. Floats only, so that it has no padding.
+    struct ShapeInputs {
+        Mat4 parentToWorld;
+        Quat parentRotation, rotationOffset;
+        Vec3 aim;
+        float aimed, lengthMultiplier, tipBend, waving, bowGuess;
     };
     void CollectBones();
     void RestChain();
     void Solve();
+    ShapeInputs CurrentInputs() const;
+    void Shape();
+    void Sway();
     void CurlTip(float sunkShare, Vec3 inward);
     void WriteBones();
 
@@ -79,6 +96,16 @@ private:
     float phase_ = 0;                 // per chain, so chains do not sway in step
     float bow_ = 0;                   // last frame's bow: where this frame's search starts
     float clock_ = 0;
+    // The rest chain is as of restOf_, and the shape as of shapeOf_ (neither when invalid).
+    Mat4 restOf_;
+    Quat restRotationOf_{};
+    ShapeInputs shapeOf_{};
+    bool restValid_ = false;
+    bool shapeValid_ = false;
+    // Of the shape: a chain collapsed or of one bone is posed without a sway; the others need these.
+    bool unswayed_ = false;
+    Vec3 baseDir_{}, bowDirection_{}, swaySide_{};
+    float total_ = 0, shown_ = 1;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/Scene.h"
 
@@ -23,6 +24,16 @@ void Node::AddDestroyListener(DestroyListener listener) {
 Node::~Node() {
     MarkDestroyed();
     for (int i = 0; i < destroyListenerCount; ++i) destroyListeners[i](this);
+}
+
+void Node::SetName(std::string name) {
+    name_ = std::move(name);
+    NoteSubtreeChange();
+}
+
+void Node::NoteSubtreeChange() {
+    const std::uint64_t stamp = ++subtreeChanges_;  // never seen before, even on a node at a reused address
+    for (Node* n = this; n; n = n->parent_) n->subtreeVersion_ = stamp;
 }
 
 Node* Node::Child(int index) const {
@@ -51,6 +62,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    NoteSubtreeChange();
     AddSteps(this, raw->Reactivate(activeInHierarchy_));
     raw->InvalidateWorld();
     raw->EnterScene(scene_);
@@ -63,6 +75,7 @@ std::unique_ptr<Node> Node::ReleaseChild(Node* child) {
             std::unique_ptr<Node> owned = std::move(*it);
             children_.erase(it);
             owned->parent_ = nullptr;
+            NoteSubtreeChange();
             return owned;
         }
     return nullptr;
@@ -118,6 +131,7 @@ void Node::SetSiblingIndex(int index) {
     std::unique_ptr<Node> owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(owned));
+    if (parent_) parent_->NoteSubtreeChange();
     if (steps_ > 0) ++walkChanges_;  // the walk's scene order moved
 }
 
@@ -130,6 +144,7 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
 void Node::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    NoteSubtreeChange();
     const int before = steps_;
     AddSteps(parent_, Reactivate(!parent_ || parent_->activeInHierarchy_) - before);
     if (active && scene_) CreateComponents();
@@ -167,9 +182,31 @@ void Component::SetEnabled(bool enabled) {
     if (node_) node_->Recount(*this);
 }
 
-void Node::SetLocalPosition(Vec3 p) { localPosition_ = p; InvalidateWorld(); }
-void Node::SetLocalRotation(Quat q) { localRotation_ = q; InvalidateWorld(); }
-void Node::SetLocalScale(Vec3 s) { localScale_ = s; InvalidateWorld(); }
+namespace {
+// Bit for bit, so that a value written again keeps the cached world placement of the subtree (the
+// animators and bone chains write every frame what mostly has not moved), while -0 and NaN still count
+// as changes.
+template <class T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+}  // namespace
+
+void Node::SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    InvalidateWorld();
+}
+
+void Node::SetLocalRotation(Quat q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    InvalidateWorld();
+}
+
+void Node::SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    InvalidateWorld();
+}
 
 const Mat4& Node::LocalToWorld() const {
     if (worldDirty_) {
@@ -207,6 +244,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    NoteSubtreeChange();
     if (scene_ && ActiveInHierarchy() && !raw->created_) {
         raw->created_ = true;
         scene_->NoteComponentCreated();

@@ -26,7 +26,7 @@ public:
 
     // --- identity
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     int Layer() const { return layer_; }
@@ -50,6 +50,10 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     bool IsDescendantOf(const Node* ancestor) const;
+    // Changes whenever a node below this one (or this one) is added, removed, renamed, reordered,
+    // shown or hidden, or gains or loses a component: what is cached about the subtree (nodes found
+    // by path, components found by type) is still good while it stays the same.
+    std::uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
     // --- activity
     bool ActiveSelf() const { return active_; }
@@ -125,6 +129,8 @@ private:
     static void AddSteps(Node* from, int delta);  // to `from` and its ancestors
     static inline std::uint64_t walkChanges_ = 0;
     void InvalidateWorld();
+    void NoteSubtreeChange();  // a new version for this node and its ancestors
+    static inline std::uint64_t subtreeChanges_ = 0;
     void EnterScene(Scene* scene);
     void SetSceneRecursive(Scene* scene);
     void CreateComponents();  // runs OnCreate of components not yet created, depth first
@@ -142,6 +148,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t subtreeVersion_ = 0;
 
     Vec3 localPosition_{};
     Quat localRotation_{};
