@@ -96,7 +96,10 @@ void BoneChain::OnCreate() {
     AnimationSystem::Instance().Add(this);
 }
 
-void BoneChain::OnDestroy() { AnimationSystem::Instance().Remove(this); }
+void BoneChain::OnDestroy() {
+    RealizeIfPending();  // the bones keep the last pose
+    AnimationSystem::Instance().Remove(this);
+}
 
 void BoneChain::CollectBones() {
     bones_.clear();
@@ -127,11 +130,13 @@ Node* BoneChain::Segment(int i) const {
     return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].node : nullptr;
 }
 
-Vec3 BoneChain::SegmentPosition(int i) const {
+Vec3 BoneChain::SegmentPosition(int i) {
+    RealizeIfPending();
     return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].position : Vec3{};
 }
 
-Quat BoneChain::SegmentRotation(int i) const {
+Quat BoneChain::SegmentRotation(int i) {
+    RealizeIfPending();
     return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].rotation : Quat{};
 }
 
@@ -139,10 +144,34 @@ float BoneChain::RestLength() const { return restAlong_.empty() ? 0 : restAlong_
 
 void BoneChain::Advance(float deltaTime) {
     if (bones_.empty() || !GetNode()->ActiveInHierarchy()) return;
+    // An aim hung below the chain is read by the solve: it must see the last pose written.
+    if (aim_ && aim_->IsDescendantOf(GetNode())) RealizeIfPending();
     clock_ += deltaTime;
     RestChain();
-    Solve();
+    swayDue_ = Solve();
+    Defer();
+}
+
+// The bones are written when something first looks at them (most frames nothing does before the
+// next pose), from what this frame's step saw: the parent's placement is kept for it, the shape
+// and the clock stay until the next step.
+void BoneChain::Defer() {
+    const Node* parent = GetNode()->Parent();
+    parentPosition_ = parent ? parent->Position() : Vec3{};
+    parentRotation_ = parent ? parent->Rotation() : Quat::Identity();
+    parentScale_ = parent ? parent->LossyScale() : Vec3::One();
+    for (const Bone& b : bones_) b.node->DeferPose(this);
+}
+
+void BoneChain::Realize() {
+    for (const Bone& b : bones_) b.node->DeferPose(nullptr);
+    if (swayDue_) Sway();
+    swayDue_ = false;
     WriteBones();
+}
+
+void BoneChain::RealizeIfPending() {
+    if (!bones_.empty() && bones_[0].node->HasPendingPose(this)) Realize();
 }
 
 namespace {
@@ -169,16 +198,15 @@ void BoneChain::RestChain() {
 
 // The shape is solved again only when one of its inputs moved (the search for the bow included: it
 // stands once it starts where it ends), and an unswaying chain whose shape stands keeps its pose.
-void BoneChain::Solve() {
+bool BoneChain::Solve() {
     const ShapeInputs inputs = CurrentInputs();
     if (!shapeValid_ || !SameBits(inputs, shapeOf_)) {
         Shape();
         shapeValid_ = true;
         shapeOf_ = inputs;
-    } else if (unswayed_ || waving_ == 0) {
-        return;
+        return !unswayed_;
     }
-    if (!unswayed_) Sway();
+    return !unswayed_ && (swayDue_ || shapeOf_.waving != 0);
 }
 
 BoneChain::ShapeInputs BoneChain::CurrentInputs() const {
@@ -288,8 +316,9 @@ void BoneChain::Shape() {
 // lagging along it; then the idle tip's curl and the bones' turns.
 void BoneChain::Sway() {
     const size_t n = bones_.size();
+    const float waving = shapeOf_.waving;  // as the step saw it, however late the pose is written
     Vec2 sc1{}, sc2{};
-    if (waving_ != 0) {
+    if (waving != 0) {
         const float omega = kTwoPi * waveSpeed_;
         const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
         sc1 = {std::sin(wave1), std::cos(wave1)};
@@ -297,14 +326,14 @@ void BoneChain::Sway() {
     }
     for (Bone& b : bones_) {
         Vec3 p = b.onArc;
-        if (waving_ != 0 && !b.sunk) {
+        if (waving != 0 && !b.sunk) {
             // sin(wave - lag) from the chain's sin and cos of the wave and the bone's of the lag.
             p += swaySide_ * (b.sway * (sc1.x * b.lag1.x - sc1.y * b.lag1.y)) +
                  bowDirection_ * (0.5f * b.sway * (sc2.x * b.lag2.x - sc2.y * b.lag2.y));
         }
         b.position = p;
     }
-    if (waving_ != 0) CurlTip(1 - shown_, -bowDirection_);
+    if (waving != 0) CurlTip(1 - shown_, -bowDirection_, waving);
     for (size_t i = 0; i < n; ++i) {
         const size_t a = i + 1 < n ? i : i - 1, b = a + 1;
         Vec3 now = (bones_[b].position - bones_[a].position).Normalized();
@@ -315,10 +344,10 @@ void BoneChain::Sway() {
 
 // An idle tip curls inward, over toward the inside of its bow, each segment turning a little more
 // than the one before it; the segments keep their lengths.
-void BoneChain::CurlTip(float sunkShare, Vec3 inward) {
+void BoneChain::CurlTip(float sunkShare, Vec3 inward, float waving) {
     const size_t n = bones_.size();
     const float start = sunkShare + kCurlStart * (1 - sunkShare);
-    const float full = std::min(std::fabs(waving_), 1.0f) * kCurlAngle;
+    const float full = std::min(std::fabs(waving), 1.0f) * kCurlAngle;
     Vec3 from = bones_[0].position;  // the unturned position of the bone before
     for (size_t i = 1; i < n; ++i) {
         const Vec3 unturned = bones_[i].position;
@@ -338,10 +367,9 @@ void BoneChain::CurlTip(float sunkShare, Vec3 inward) {
 // Sets each bone's local pose from the posed world pose of the bone above it, so that no bone asks
 // its ancestors again.
 void BoneChain::WriteBones() {
-    const Node* parent = GetNode()->Parent();
-    Vec3 parentPosition = parent ? parent->Position() : Vec3{};
-    Quat parentRotation = parent ? parent->Rotation() : Quat::Identity();
-    Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+    Vec3 parentPosition = parentPosition_;
+    Quat parentRotation = parentRotation_;
+    Vec3 parentScale = parentScale_;
     for (const Bone& b : bones_) {
         if (std::fabs(parentScale.x) < 1e-6f || std::fabs(parentScale.y) < 1e-6f || std::fabs(parentScale.z) < 1e-6f)
             return;  // scaled to nothing: unseen, and no local pose would fit

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ namespace engine {
 // visible length sideways), "waveSpeed" (0.5 sways per second),
 // "tipBend" (1, 0 to 1: how much a chain that only just reaches still bows; its arc is then
 // 1 + 0.15 x tipBend times the distance, the segments stretching for it; 0 lets it go straight).
-class BoneChain : public ComponentOf<BoneChain> {
+class BoneChain : public ComponentOf<BoneChain>, private PendingPose {
 public:
     // Scales every segment's rest length; read and written every frame by the game. At 0 or below the
     // chain is drawn collapsed at its root.
@@ -34,13 +35,14 @@ public:
     // The bones, root first; the pose is the one of the last Advance (the rest pose before).
     int SegmentCount() const { return static_cast<int>(bones_.size()); }
     Node* Segment(int i) const;
-    Vec3 SegmentPosition(int i) const;
-    Quat SegmentRotation(int i) const;
+    Vec3 SegmentPosition(int i);
+    Quat SegmentRotation(int i);
     // The rest length of the chain in world units (at multiplier 1), as its parent is placed now.
     // The bones' authored poses (and scales) are read once, when the chain is created.
     float RestLength() const;
 
-    // Frame step 6: solves the curve and poses the bones (while enabled and shown).
+    // Frame step 6: solves the curve and poses the bones (while enabled and shown). The bones are
+    // written when they are first looked at: their values, their world or their children's.
     void Advance(float deltaTime);
 
     void ReadFields(const nlohmann::json& fields) override;
@@ -75,11 +77,14 @@ private:
     };
     void CollectBones();
     void RestChain();
-    void Solve();
+    bool Solve();  // whether the pose is still to sway
     ShapeInputs CurrentInputs() const;
     void Shape();
     void Sway();
-    void CurlTip(float sunkShare, Vec3 inward);
+    void CurlTip(float sunkShare, Vec3 inward, float waving);
+    void Defer();
+    void Realize() override;
+    void RealizeIfPending();
     void WriteBones();
 
     float lengthMultiplier_ = 1;
@@ -106,6 +111,11 @@ private:
     bool unswayed_ = false;
     Vec3 baseDir_{}, bowDirection_{}, swaySide_{};
     float total_ = 0, shown_ = 1;
+    // The pose to write: whether it is still to sway, and the parent's placement it is written under.
+    bool swayDue_ = false;
+    Vec3 parentPosition_{};
+    Quat parentRotation_{};
+    Vec3 parentScale_ = Vec3::One();
 };
 
 }  // namespace engine

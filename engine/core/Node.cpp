@@ -191,24 +191,28 @@ bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) ==
 }  // namespace
 
 void Node::SetLocalPosition(Vec3 p) {
+    RealizePose();
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     InvalidateWorld();
 }
 
 void Node::SetLocalRotation(Quat q) {
+    RealizePose();
     if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
     InvalidateWorld();
 }
 
 void Node::SetLocalScale(Vec3 s) {
+    RealizePose();
     if (SameBits(s, localScale_)) return;
     localScale_ = s;
     InvalidateWorld();
 }
 
 const Mat4& Node::LocalToWorld() const {
+    RealizePose();
     if (worldDirty_) {
         const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
@@ -235,6 +239,11 @@ void Node::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
 }
 
+void Node::DeferPose(PendingPose* pose) {
+    pendingPose_ = pose;
+    if (pose) InvalidateWorld();
+}
+
 Vec3 Node::LossyScale() const {
     LocalToWorld();
     return lossyScale_;
@@ -257,6 +266,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
 std::unique_ptr<Node> Node::Clone() const { return CloneUnder(true); }
 
 std::unique_ptr<Node> Node::CloneUnder(bool parentActive) const {
+    RealizePose();
     auto copy = std::make_unique<Node>(name_);
     copy->tag_ = tag_;
     copy->layer_ = layer_;

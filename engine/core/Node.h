@@ -17,6 +17,20 @@ namespace engine {
 
 class Scene;
 
+// A pose written on demand: a node with one pending has it written before anything reads or writes
+// its local values, or reads its world placement or a descendant's. Realize() clears it on every node
+// it was pending on before it writes them.
+class PendingPose {
+public:
+    virtual void Realize() = 0;
+
+protected:
+    PendingPose() = default;
+    PendingPose(const PendingPose&) = default;
+    PendingPose& operator=(const PendingPose&) = default;
+    ~PendingPose() = default;
+};
+
 class Node {
 public:
     explicit Node(std::string name = "Node");
@@ -62,13 +76,13 @@ public:
     void SetActive(bool active);
 
     // --- transform (local values are stored; world values are derived and cached)
-    Vec3 LocalPosition() const { return localPosition_; }
+    Vec3 LocalPosition() const { RealizePose(); return localPosition_; }
     void SetLocalPosition(Vec3 p);
-    Quat LocalRotation() const { return localRotation_; }
+    Quat LocalRotation() const { RealizePose(); return localRotation_; }
     void SetLocalRotation(Quat q);
-    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    Vec3 LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
-    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalScale() const { RealizePose(); return localScale_; }
     void SetLocalScale(Vec3 s);
 
     const Mat4& LocalToWorld() const;
@@ -77,6 +91,10 @@ public:
     Quat Rotation() const;
     void SetRotation(Quat world);
     Vec3 LossyScale() const;
+    // Leaves the node's pose to `pose` (nullptr: none pending); the world placement below it is stale
+    // until then.
+    void DeferPose(PendingPose* pose);
+    bool HasPendingPose(const PendingPose* pose) const { return pendingPose_ == pose; }
 
     // --- components
     template <class T, class... A>
@@ -129,6 +147,9 @@ private:
     static void AddSteps(Node* from, int delta);  // to `from` and its ancestors
     static inline std::uint64_t walkChanges_ = 0;
     void InvalidateWorld();
+    void RealizePose() const {
+        if (pendingPose_) pendingPose_->Realize();
+    }
     void NoteSubtreeChange();  // a new version for this node and its ancestors
     static inline std::uint64_t subtreeChanges_ = 0;
     void EnterScene(Scene* scene);
@@ -158,6 +179,7 @@ private:
     mutable Quat worldRotation_{};
     mutable Vec3 lossyScale_ = Vec3::One();
     mutable bool worldDirty_ = true;
+    PendingPose* pendingPose_ = nullptr;
 };
 
 }  // namespace engine
