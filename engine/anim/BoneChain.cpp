@@ -144,8 +144,7 @@ float BoneChain::RestLength() const { return restAlong_.empty() ? 0 : restAlong_
 
 void BoneChain::Advance(float deltaTime) {
     if (bones_.empty() || !GetNode()->ActiveInHierarchy()) return;
-    // An aim hung below the chain is read by the solve: it must see the last pose written.
-    if (aim_ && aim_->IsDescendantOf(GetNode())) RealizeIfPending();
+    if (AimBelow()) RealizeIfPending();  // the solve reads the aim: it must see the last pose written
     clock_ += deltaTime;
     RestChain();
     swayDue_ = Solve();
@@ -168,6 +167,17 @@ void BoneChain::Realize() {
     if (swayDue_) Sway();
     swayDue_ = false;
     WriteBones();
+}
+
+bool BoneChain::AimBelow() {
+    const Node* node = GetNode();
+    // An aim that comes below the chain or leaves it changes the subtree version.
+    if (aimBelowOf_ != aim_ || aimBelowVersion_ != node->SubtreeVersion()) {
+        aimBelow_ = aim_ && aim_->IsDescendantOf(node);
+        aimBelowOf_ = aim_;
+        aimBelowVersion_ = node->SubtreeVersion();
+    }
+    return aimBelow_;
 }
 
 void BoneChain::RealizeIfPending() {

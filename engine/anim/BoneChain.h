@@ -85,6 +85,7 @@ private:
     void Defer();
     void Realize() override;
     void RealizeIfPending();
+    bool AimBelow();  // whether the aim hangs below the chain, so that reading it reads the bones
     void WriteBones();
 
     float lengthMultiplier_ = 1;
@@ -116,6 +117,9 @@ private:
     Vec3 parentPosition_{};
     Quat parentRotation_{};
     Vec3 parentScale_ = Vec3::One();
+    const Node* aimBelowOf_ = nullptr;  // AimBelow() as of this aim and subtree version
+    std::uint64_t aimBelowVersion_ = 0;
+    bool aimBelow_ = false;
 };
 
 }  // namespace engine

@@ -225,8 +225,9 @@ const Mat4& Node::LocalToWorld() const {
 
 void Node::SetPosition(Vec3 world) {
     if (!parent_) { SetLocalPosition(world); return; }
-    const Vec3 s = parent_->LossyScale();
-    const Vec3 local = parent_->Rotation().Inverse() * (world - parent_->Position());
+    const Mat4& parentToWorld = parent_->LocalToWorld();  // brings its rotation and scale up to date too
+    const Vec3 s = parent_->lossyScale_;
+    const Vec3 local = parent_->worldRotation_.Inverse() * (world - parentToWorld.Translation());
     SetLocalPosition({local.x / s.x, local.y / s.y, local.z / s.z});
 }
 
