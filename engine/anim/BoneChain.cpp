@@ -318,7 +318,6 @@ void BoneChain::Shape() {
     baseDir_ = baseDir;
     bowDirection_ = bow;
     swaySide_ = Vec3::Cross(chordDir, bow).Normalized();
-    total_ = total;
     shown_ = shown;
 }
 

@@ -111,7 +111,7 @@ private:
     // Of the shape: a chain collapsed or of one bone is posed without a sway; the others need these.
     bool unswayed_ = false;
     Vec3 baseDir_{}, bowDirection_{}, swaySide_{};
-    float total_ = 0, shown_ = 1;
+    float shown_ = 1;
     // The pose to write: whether it is still to sway, and the parent's placement it is written under.
     bool swayDue_ = false;
     Vec3 parentPosition_{};
