@@ -241,6 +241,7 @@ void Node::SetRotation(Quat world) {
 }
 
 void Node::DeferPose(PendingPose* pose) {
+    if (pose && pendingPose_ && pendingPose_ != pose) pendingPose_->Realize();  // one pending at a time
     pendingPose_ = pose;
     if (pose) InvalidateWorld();
 }

@@ -91,8 +91,8 @@ public:
     Quat Rotation() const;
     void SetRotation(Quat world);
     Vec3 LossyScale() const;
-    // Leaves the node's pose to `pose` (nullptr: none pending); the world placement below it is stale
-    // until then.
+    // Leaves the node's pose to `pose` (nullptr: none pending; another one pending is written first);
+    // the world placement below it is stale until then.
     void DeferPose(PendingPose* pose);
     bool HasPendingPose(const PendingPose* pose) const { return pendingPose_ == pose; }
 
