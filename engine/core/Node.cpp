@@ -184,8 +184,7 @@ void Component::SetEnabled(bool enabled) {
 
 namespace {
 // Bit for bit, so that a value written again keeps the cached world placement of the subtree (the
-// animators and bone chains write every frame what mostly has not moved), while -0 and NaN still count
-// as changes.
+// animators and bone chains write every frame what mostly has not moved), and -0 after 0 is a change.
 template <class T>
 bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 }  // namespace
