@@ -85,12 +85,11 @@ Vec3 Sample(const std::vector<AnimationKey>& keys, float t) {
     return Vec3::Lerp(before->value, after->value, span > 0 ? (t - before->time) / span : 1);
 }
 
-void SetOpacity(Node& node, float alpha) {
-    if (Tintable* tint = node.GetComponent<Tintable>()) {
-        Color c = tint->GetColor();
-        c.a = alpha;
-        tint->SetColor(c);
-    }
+void SetOpacity(Tintable* tint, float alpha) {
+    if (!tint) return;
+    Color c = tint->GetColor();
+    c.a = alpha;
+    tint->SetColor(c);
 }
 
 Node* TargetOf(Node* root, const std::string& path) { return path.empty() ? root : root->Find(path); }
@@ -106,6 +105,8 @@ void Animator::ReadFields(const json& fields) {
     if (const auto triggers = fields.find("triggers"); triggers != fields.end())
         for (const auto& [trigger, clip] : triggers->items()) data->triggers.emplace_back(trigger, clip.get<std::string>());
     data_ = std::move(data);
+    firstTrack_.clear();
+    targets_.clear();
 }
 
 const AnimationClip* Animator::Clip() const {
@@ -171,7 +172,7 @@ void Animator::ResetToInitial() {
                     case AnimatedProperty::Position: target->SetLocalPosition(rest.position); break;
                     case AnimatedProperty::Rotation: target->SetLocalRotation(rest.rotation); break;
                     case AnimatedProperty::Scale: target->SetLocalScale(rest.scale); break;
-                    case AnimatedProperty::Opacity: SetOpacity(*target, rest.opacity); break;
+                    case AnimatedProperty::Opacity: SetOpacity(target->GetComponent<Tintable>(), rest.opacity); break;
                 }
             }
     }
@@ -226,18 +227,46 @@ void Animator::FireEvents(float upTo) {
 void Animator::ApplyPose() {
     const AnimationClip* clip = Clip();
     if (!clip) return;
-    Node* node = GetNode();
-    for (const AnimationTrack& track : clip->tracks) {
-        Node* target = track.keys.empty() ? nullptr : TargetOf(node, track.path);
+    const Target* targets = ClipTargets();
+    for (size_t i = 0; i < clip->tracks.size(); ++i) {
+        const AnimationTrack& track = clip->tracks[i];
+        Node* target = track.keys.empty() ? nullptr : targets[i].node;
         if (!target) continue;
         const Vec3 v = Sample(track.keys, time_);
         switch (track.property) {
             case AnimatedProperty::Position: target->SetLocalPosition(v); break;
             case AnimatedProperty::Rotation: target->SetLocalRotation(Quat::Euler(v)); break;
             case AnimatedProperty::Scale: target->SetLocalScale(v); break;
-            case AnimatedProperty::Opacity: SetOpacity(*target, v.x); break;
+            case AnimatedProperty::Opacity: SetOpacity(targets[i].tint, v.x); break;
         }
     }
+}
+
+const Animator::Target* Animator::ClipTargets() {
+    if (firstTrack_.empty()) SizeTargets();
+    Node* node = GetNode();
+    if (targetsOf_ != node || targetsVersion_ != node->SubtreeVersion()) {
+        size_t i = 0;
+        for (const AnimationClip& clip : data_->clips)
+            for (const AnimationTrack& track : clip.tracks) {
+                Target& target = targets_[i++];
+                target.node = TargetOf(node, track.path);
+                target.tint = target.node ? target.node->GetComponent<Tintable>() : nullptr;
+            }
+        targetsOf_ = node;
+        targetsVersion_ = node->SubtreeVersion();
+    }
+    return targets_.data() + firstTrack_[static_cast<size_t>(clip_)];
+}
+
+void Animator::SizeTargets() {
+    firstTrack_.clear();
+    targets_.clear();
+    for (const AnimationClip& clip : data_->clips) {
+        firstTrack_.push_back(static_cast<int>(targets_.size()));
+        targets_.resize(targets_.size() + clip.tracks.size());
+    }
+    targetsOf_ = nullptr;
 }
 
 void Animator::CaptureRestPoses() {
@@ -266,6 +295,7 @@ void Animator::CaptureRestPoses() {
 
 void Animator::OnCreate() {
     CaptureRestPoses();
+    if (data_) SizeTargets();
     if (clip_ < 0 && data_ && !data_->initial.empty()) Play(data_->initial);
     AnimationSystem::Instance().Add(this);
 }

@@ -2,6 +2,7 @@
 // by named triggers, and fires clip events at their times. Posed in frame step 6, after the tweens.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ struct AnimationClip {
 // "next" } }, "triggers": { trigger: clip }. Keys are the target's local values (not offsets) and
 // interpolate linearly. Opacity drives the Tintable of the target node (a CanvasGroup, a MeshRenderer,
 // an Image, a Text). Clips are shared by the copies of a template.
+class Tintable;
+
 class Animator : public ComponentOf<Animator> {
 public:
     // Plays the trigger's clip from its start; a looping clip already playing carries on. An unknown
@@ -79,12 +82,20 @@ private:
         float opacity = 1;
         bool found = false;
     };
+    // A track's node and, for a fade, what it tints: found by path once, again after the subtree changed.
+    struct Target {
+        Node* node = nullptr;
+        Tintable* tint = nullptr;
+    };
     const AnimationClip* Clip() const;
     int FindClip(std::string_view name) const;
     void Start(int clip);
     void FireEvents(float upTo);
     void ApplyPose();
     void CaptureRestPoses();
+    void SizeTargets();
+    const Target* ClipTargets();  // the current clip's, one per track
+
 
     std::shared_ptr<const Data> data_;
     float speed_ = 1;
@@ -93,6 +104,10 @@ private:
     int nextEvent_ = 0;
     unsigned playGeneration_ = 0;  // changes whenever a clip starts, so an event handler may switch clips
     std::vector<RestPose> restPoses_;  // per track of every clip, in clip order
+    std::vector<Target> targets_;      // the same
+    std::vector<int> firstTrack_;      // per clip: where its tracks start in the two above
+    const Node* targetsOf_ = nullptr;  // the node and subtree version targets_ were found under
+    std::uint64_t targetsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -95,7 +96,10 @@ void BoneChain::OnCreate() {
     AnimationSystem::Instance().Add(this);
 }
 
-void BoneChain::OnDestroy() { AnimationSystem::Instance().Remove(this); }
+void BoneChain::OnDestroy() {
+    RealizeIfPending();  // the bones keep the last pose
+    AnimationSystem::Instance().Remove(this);
+}
 
 void BoneChain::CollectBones() {
     bones_.clear();
@@ -104,7 +108,7 @@ void BoneChain::CollectBones() {
     for (Node* n = GetNode(); n; n = n->Child(0)) {
         m = m * Mat4::TRS(n->LocalPosition(), n->LocalRotation(), n->LocalScale());
         q = q * n->LocalRotation();
-        bones_.push_back({n, m.Translation(), q, n->Position(), n->Rotation(), 0, {}, {}});
+        bones_.push_back({n, m.Translation(), q, n->Position(), n->Rotation(), 0, {}, {}, {}, 0, false, {}});
     }
     // Where each bone sits along the chain, and the lag of the sway there (so the wave travels up it).
     float along = 0;
@@ -116,6 +120,7 @@ void BoneChain::CollectBones() {
         b.lag2 = {std::cos(b.share), std::sin(b.share)};
     }
     bow_ = 0;
+    restValid_ = shapeValid_ = false;
     restWorld_.resize(bones_.size());
     restWorldRot_.resize(bones_.size());
     restAlong_.resize(bones_.size());
@@ -125,11 +130,13 @@ Node* BoneChain::Segment(int i) const {
     return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].node : nullptr;
 }
 
-Vec3 BoneChain::SegmentPosition(int i) const {
+Vec3 BoneChain::SegmentPosition(int i) {
+    RealizeIfPending();
     return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].position : Vec3{};
 }
 
-Quat BoneChain::SegmentRotation(int i) const {
+Quat BoneChain::SegmentRotation(int i) {
+    RealizeIfPending();
     return i >= 0 && i < SegmentCount() ? bones_[static_cast<size_t>(i)].rotation : Quat{};
 }
 
@@ -137,17 +144,60 @@ float BoneChain::RestLength() const { return restAlong_.empty() ? 0 : restAlong_
 
 void BoneChain::Advance(float deltaTime) {
     if (bones_.empty() || !GetNode()->ActiveInHierarchy()) return;
+    if (AimBelow()) RealizeIfPending();  // the solve reads the aim: it must see the last pose written
     clock_ += deltaTime;
     RestChain();
-    Solve();
+    swayDue_ = Solve();
+    Defer();
+}
+
+// The bones are written when something first looks at them (most frames nothing does before the
+// next pose), from what this frame's step saw: the parent's placement is kept for it, the shape
+// and the clock stay until the next step.
+void BoneChain::Defer() {
+    const Node* parent = GetNode()->Parent();
+    parentPosition_ = parent ? parent->Position() : Vec3{};
+    parentRotation_ = parent ? parent->Rotation() : Quat::Identity();
+    parentScale_ = parent ? parent->LossyScale() : Vec3::One();
+    for (const Bone& b : bones_) b.node->DeferPose(this);
+}
+
+void BoneChain::Realize() {
+    for (const Bone& b : bones_) b.node->DeferPose(nullptr);
+    if (swayDue_) Sway();
+    swayDue_ = false;
     WriteBones();
 }
+
+bool BoneChain::AimBelow() {
+    const Node* node = GetNode();
+    // An aim that comes below the chain or leaves it changes the subtree version.
+    if (aimBelowOf_ != aim_ || aimBelowVersion_ != node->SubtreeVersion()) {
+        aimBelow_ = aim_ && aim_->IsDescendantOf(node);
+        aimBelowOf_ = aim_;
+        aimBelowVersion_ = node->SubtreeVersion();
+    }
+    return aimBelow_;
+}
+
+void BoneChain::RealizeIfPending() {
+    if (!bones_.empty() && bones_[0].node->HasPendingPose(this)) Realize();
+}
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+}  // namespace
 
 // Where the bones would be at rest this frame, from the chain's parent as it is placed now.
 void BoneChain::RestChain() {
     const Node* parent = GetNode()->Parent();
     const Mat4 m = parent ? parent->LocalToWorld() : Mat4::Identity();
     const Quat q = parent ? parent->Rotation() : Quat::Identity();
+    if (restValid_ && SameBits(m, restOf_) && SameBits(q, restRotationOf_)) return;
+    restValid_ = true;
+    restOf_ = m;
+    restRotationOf_ = q;
     for (size_t i = 0; i < bones_.size(); ++i) {
         const Bone& b = bones_[i];
         restWorld_[i] = m.MultiplyPoint(b.restPosition);
@@ -156,11 +206,39 @@ void BoneChain::RestChain() {
     }
 }
 
-void BoneChain::Solve() {
+// The shape is solved again only when one of its inputs moved (the search for the bow included: it
+// stands once it starts where it ends), and an unswaying chain whose shape stands keeps its pose.
+bool BoneChain::Solve() {
+    const ShapeInputs inputs = CurrentInputs();
+    if (!shapeValid_ || !SameBits(inputs, shapeOf_)) {
+        Shape();
+        shapeValid_ = true;
+        shapeOf_ = inputs;
+        return !unswayed_;
+    }
+    return !unswayed_ && (swayDue_ || shapeOf_.waving != 0);
+}
+
+BoneChain::ShapeInputs BoneChain::CurrentInputs() const {
+    ShapeInputs in{};
+    in.parentToWorld = restOf_;
+    in.parentRotation = restRotationOf_;
+    in.rotationOffset = rotationOffset_;
+    if (aim_) {
+        in.aim = aim_->Position();
+        in.aimed = 1;
+    }
+    in.lengthMultiplier = lengthMultiplier_;
+    in.tipBend = tipBend_;
+    in.waving = waving_;
+    in.bowGuess = bow_;
+    return in;
+}
+
+void BoneChain::Shape() {
     const size_t n = bones_.size();
     const Vec3 root = restWorld_[0];
-    const Node* parent = GetNode()->Parent();
-    const Quat parentRot = parent ? parent->Rotation() : Quat::Identity();
+    const Quat parentRot = restRotationOf_;
     const Quat offset = parentRot * rotationOffset_ * parentRot.Inverse();  // authored in the parent's space
 
     Vec3 restDir = (restWorld_[n - 1] - root).Normalized();
@@ -171,6 +249,7 @@ void BoneChain::Solve() {
     const float multiplier = std::isfinite(lengthMultiplier_) ? std::max(lengthMultiplier_, 0.0f) : 0.0f;
     const float length = multiplier * RestLength();
 
+    unswayed_ = true;
     if (n < 2) {
         bones_[0].position = root;
         bones_[0].rotation = restWorldRot_[0];
@@ -184,6 +263,7 @@ void BoneChain::Solve() {
         }
         return;
     }
+    unswayed_ = false;
 
     Vec3 target = root + baseDir * length;
     if (aim_) {
@@ -214,48 +294,69 @@ void BoneChain::Solve() {
     }
     const float total = along[kSamples] > 0 ? along[kSamples] : 1;
     const float shown = length > 0 ? total / (total + sunk) : 1;  // the share of the chain above the root
-    // The sway: two waves across the visible chain, growing toward the tip and lagging along it.
-    const float omega = kTwoPi * waveSpeed_;
-    const Vec3 swaySide = Vec3::Cross(chordDir, bow).Normalized();
-    const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
-    const Vec2 sc1{std::sin(wave1), std::cos(wave1)}, sc2{std::sin(wave2), std::cos(wave2)};
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
-        const Bone& b = bones_[i];
+        Bone& b = bones_[i];
         const float want = b.share * (total + sunk) - sunk;
-        if (want <= 0) {
-            bones_[i].position = root + baseDir * want;
+        b.sunk = want <= 0;
+        if (b.sunk) {
+            b.onArc = root + baseDir * want;
             continue;
         }
         while (k + 1 < kSamples && along[k + 1] < want) ++k;
         const float span = along[k + 1] - along[k];
         const float t = (static_cast<float>(k) + (span > 0 ? (want - along[k]) / span : 0)) / kSamples;
-        Vec3 p = arc.At(t);
-        if (waving_ != 0) {
-            const float visible = want / total;
-            const float sway = waving_ * kSwayReach * total * visible * visible;
-            // sin(wave - lag) from the chain's sin and cos of the wave and the bone's of the lag.
-            p += swaySide * (sway * (sc1.x * b.lag1.x - sc1.y * b.lag1.y)) +
-                 bow * (0.5f * sway * (sc2.x * b.lag2.x - sc2.y * b.lag2.y));
-        }
-        bones_[i].position = p;
+        b.onArc = arc.At(t);
+        const float visible = want / total;
+        b.sway = waving_ * kSwayReach * total * visible * visible;
     }
-    if (waving_ != 0) CurlTip(1 - shown, -bow);
     for (size_t i = 0; i < n; ++i) {
         const size_t a = i + 1 < n ? i : i - 1, b = a + 1;  // the last bone follows the segment before it
         const Vec3 rest = (restWorld_[b] - restWorld_[a]).Normalized();
+        bones_[i].restDirection = rest == Vec3::Zero() ? restDir : rest;
+    }
+    baseDir_ = baseDir;
+    bowDirection_ = bow;
+    swaySide_ = Vec3::Cross(chordDir, bow).Normalized();
+    shown_ = shown;
+}
+
+// The shape with this frame's sway: two waves across the visible chain, growing toward the tip and
+// lagging along it; then the idle tip's curl and the bones' turns.
+void BoneChain::Sway() {
+    const size_t n = bones_.size();
+    const float waving = shapeOf_.waving;  // as the step saw it, however late the pose is written
+    Vec2 sc1{}, sc2{};
+    if (waving != 0) {
+        const float omega = kTwoPi * waveSpeed_;
+        const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
+        sc1 = {std::sin(wave1), std::cos(wave1)};
+        sc2 = {std::sin(wave2), std::cos(wave2)};
+    }
+    for (Bone& b : bones_) {
+        Vec3 p = b.onArc;
+        if (waving != 0 && !b.sunk) {
+            // sin(wave - lag) from the chain's sin and cos of the wave and the bone's of the lag.
+            p += swaySide_ * (b.sway * (sc1.x * b.lag1.x - sc1.y * b.lag1.y)) +
+                 bowDirection_ * (0.5f * b.sway * (sc2.x * b.lag2.x - sc2.y * b.lag2.y));
+        }
+        b.position = p;
+    }
+    if (waving != 0) CurlTip(1 - shown_, -bowDirection_, waving);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t a = i + 1 < n ? i : i - 1, b = a + 1;
         Vec3 now = (bones_[b].position - bones_[a].position).Normalized();
-        if (now == Vec3::Zero()) now = baseDir;
-        bones_[i].rotation = FromTo(rest == Vec3::Zero() ? restDir : rest, now) * restWorldRot_[i];
+        if (now == Vec3::Zero()) now = baseDir_;
+        bones_[i].rotation = FromTo(bones_[i].restDirection, now) * restWorldRot_[i];
     }
 }
 
 // An idle tip curls inward, over toward the inside of its bow, each segment turning a little more
 // than the one before it; the segments keep their lengths.
-void BoneChain::CurlTip(float sunkShare, Vec3 inward) {
+void BoneChain::CurlTip(float sunkShare, Vec3 inward, float waving) {
     const size_t n = bones_.size();
     const float start = sunkShare + kCurlStart * (1 - sunkShare);
-    const float full = std::min(std::fabs(waving_), 1.0f) * kCurlAngle;
+    const float full = std::min(std::fabs(waving), 1.0f) * kCurlAngle;
     Vec3 from = bones_[0].position;  // the unturned position of the bone before
     for (size_t i = 1; i < n; ++i) {
         const Vec3 unturned = bones_[i].position;
@@ -275,10 +376,9 @@ void BoneChain::CurlTip(float sunkShare, Vec3 inward) {
 // Sets each bone's local pose from the posed world pose of the bone above it, so that no bone asks
 // its ancestors again.
 void BoneChain::WriteBones() {
-    const Node* parent = GetNode()->Parent();
-    Vec3 parentPosition = parent ? parent->Position() : Vec3{};
-    Quat parentRotation = parent ? parent->Rotation() : Quat::Identity();
-    Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+    Vec3 parentPosition = parentPosition_;
+    Quat parentRotation = parentRotation_;
+    Vec3 parentScale = parentScale_;
     for (const Bone& b : bones_) {
         if (std::fabs(parentScale.x) < 1e-6f || std::fabs(parentScale.y) < 1e-6f || std::fabs(parentScale.z) < 1e-6f)
             return;  // scaled to nothing: unseen, and no local pose would fit

@@ -1,5 +1,7 @@
 #include "engine/core/Node.h"
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -20,6 +22,16 @@ void Node::AddDestroyListener(DestroyListener listener) { DestroyListeners().pus
 Node::~Node() {
     MarkDestroyed();
     for (const DestroyListener listener : DestroyListeners()) listener(this);
+}
+
+void Node::SetName(std::string name) {
+    name_ = std::move(name);
+    NoteSubtreeChange();
+}
+
+void Node::NoteSubtreeChange() {
+    const std::uint64_t stamp = ++subtreeChanges_;  // never seen before, even on a node at a reused address
+    for (Node* n = this; n; n = n->parent_) n->subtreeVersion_ = stamp;
 }
 
 Node* Node::Child(int index) const {
@@ -51,6 +63,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    NoteSubtreeChange();
     AddSteps(this, scene_, raw->Reactivate(activeInHierarchy_));
     raw->InvalidateWorld();
     raw->EnterScene(scene_);
@@ -63,6 +76,7 @@ std::unique_ptr<Node> Node::ReleaseChild(Node* child) {
             std::unique_ptr<Node> owned = std::move(*it);
             children_.erase(it);
             owned->parent_ = nullptr;
+            NoteSubtreeChange();
             return owned;
         }
     return nullptr;
@@ -130,6 +144,7 @@ void Node::SetSiblingIndex(int index) {
     std::unique_ptr<Node> owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(owned));
+    if (parent_) parent_->NoteSubtreeChange();
     if (steps_ > 0 && scene_) ++scene_->walkChanges_;  // the walk's scene order moved
 }
 
@@ -142,6 +157,7 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
 void Node::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    NoteSubtreeChange();
     const int before = steps_;
     AddSteps(parent_, scene_, Reactivate(!parent_ || parent_->activeInHierarchy_) - before);
     if (active && scene_) CreateComponents();
@@ -184,11 +200,36 @@ void Component::SetStepping(bool stepping) {
     if (node_) node_->Recount(*this);
 }
 
-void Node::SetLocalPosition(Vec3 p) { localPosition_ = p; InvalidateWorld(); }
-void Node::SetLocalRotation(Quat q) { localRotation_ = q; InvalidateWorld(); }
-void Node::SetLocalScale(Vec3 s) { localScale_ = s; InvalidateWorld(); }
+namespace {
+// Bit for bit, so that a value written again keeps the cached world placement of the subtree (the
+// animators and bone chains write every frame what mostly has not moved), and -0 after 0 is a change.
+template <class T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+}  // namespace
+
+void Node::SetLocalPosition(Vec3 p) {
+    RealizePose();
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    InvalidateWorld();
+}
+
+void Node::SetLocalRotation(Quat q) {
+    RealizePose();
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    InvalidateWorld();
+}
+
+void Node::SetLocalScale(Vec3 s) {
+    RealizePose();
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    InvalidateWorld();
+}
 
 const Mat4& Node::LocalToWorld() const {
+    RealizePose();
     if (worldDirty_) {
         const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
@@ -201,8 +242,9 @@ const Mat4& Node::LocalToWorld() const {
 
 void Node::SetPosition(Vec3 world) {
     if (!parent_) { SetLocalPosition(world); return; }
-    const Vec3 s = parent_->LossyScale();
-    const Vec3 local = parent_->Rotation().Inverse() * (world - parent_->Position());
+    const Mat4& parentToWorld = parent_->LocalToWorld();  // brings its rotation and scale up to date too
+    const Vec3 s = parent_->lossyScale_;
+    const Vec3 local = parent_->worldRotation_.Inverse() * (world - parentToWorld.Translation());
     SetLocalPosition({local.x / s.x, local.y / s.y, local.z / s.z});
 }
 
@@ -215,6 +257,12 @@ void Node::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
 }
 
+void Node::DeferPose(PendingPose* pose) {
+    if (pose && pendingPose_ && pendingPose_ != pose) pendingPose_->Realize();  // one pending at a time
+    pendingPose_ = pose;
+    if (pose) InvalidateWorld();
+}
+
 Vec3 Node::LossyScale() const {
     LocalToWorld();
     return lossyScale_;
@@ -224,6 +272,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    NoteSubtreeChange();
     if (scene_ && ActiveInHierarchy() && !raw->created_) {
         raw->created_ = true;
         scene_->NoteComponentCreated();
@@ -236,6 +285,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
 std::unique_ptr<Node> Node::Clone() const { return CloneUnder(true); }
 
 std::unique_ptr<Node> Node::CloneUnder(bool parentActive) const {
+    RealizePose();
     auto copy = std::make_unique<Node>(name_);
     copy->tag_ = tag_;
     copy->layer_ = layer_;

@@ -17,6 +17,20 @@ namespace engine {
 
 class Scene;
 
+// A pose written on demand: a node with one pending has it written before anything reads or writes
+// its local values, or reads its world placement or a descendant's. Realize() clears it on every node
+// it was pending on before it writes them.
+class PendingPose {
+public:
+    virtual void Realize() = 0;
+
+protected:
+    PendingPose() = default;
+    PendingPose(const PendingPose&) = default;
+    PendingPose& operator=(const PendingPose&) = default;
+    ~PendingPose() = default;
+};
+
 class Node {
 public:
     explicit Node(std::string name = "Node");
@@ -26,7 +40,7 @@ public:
 
     // --- identity
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     int Layer() const { return layer_; }
@@ -51,6 +65,10 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     bool IsDescendantOf(const Node* ancestor) const;
+    // Changes whenever a node below this one (or this one) is added, removed, renamed, reordered,
+    // shown or hidden, or gains or loses a component: what is cached about the subtree (nodes found
+    // by path, components found by type) is still good while it stays the same.
+    std::uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
     // --- activity
     bool ActiveSelf() const { return active_; }
@@ -59,13 +77,13 @@ public:
     void SetActive(bool active);
 
     // --- transform (local values are stored; world values are derived and cached)
-    Vec3 LocalPosition() const { return localPosition_; }
+    Vec3 LocalPosition() const { RealizePose(); return localPosition_; }
     void SetLocalPosition(Vec3 p);
-    Quat LocalRotation() const { return localRotation_; }
+    Quat LocalRotation() const { RealizePose(); return localRotation_; }
     void SetLocalRotation(Quat q);
-    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    Vec3 LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
-    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalScale() const { RealizePose(); return localScale_; }
     void SetLocalScale(Vec3 s);
 
     const Mat4& LocalToWorld() const;
@@ -74,6 +92,10 @@ public:
     Quat Rotation() const;
     void SetRotation(Quat world);
     Vec3 LossyScale() const;
+    // Leaves the node's pose to `pose` (nullptr: none pending; another one pending is written first);
+    // the world placement below it is stale until then.
+    void DeferPose(PendingPose* pose);
+    bool HasPendingPose(const PendingPose* pose) const { return pendingPose_ == pose; }
 
     // --- components
     template <class T, class... A>
@@ -125,6 +147,11 @@ private:
     void Recount(Component& component);
     static void AddSteps(Node* from, Scene* scene, int delta);  // to `from` and its ancestors
     void InvalidateWorld();
+    void RealizePose() const {
+        if (pendingPose_) pendingPose_->Realize();
+    }
+    void NoteSubtreeChange();  // a new version for this node and its ancestors
+    static inline std::uint64_t subtreeChanges_ = 0;
     void EnterScene(Scene* scene);
     void SetSceneRecursive(Scene* scene);
     void CreateComponents();  // runs OnCreate of components not yet created, depth first
@@ -142,6 +169,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t subtreeVersion_ = 0;
 
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -151,6 +179,7 @@ private:
     mutable Quat worldRotation_{};
     mutable Vec3 lossyScale_ = Vec3::One();
     mutable bool worldDirty_ = true;
+    PendingPose* pendingPose_ = nullptr;
 };
 
 }  // namespace engine

@@ -68,7 +68,10 @@ void Scene::Destroy(Component* component) {
         node->scene_->Queue(component);
     } else {
         component->destroyed_ = true;
-        if (node) node->Recount(*component);
+        if (node) {
+            node->Recount(*component);
+            node->NoteSubtreeChange();
+        }
     }
 }
 
@@ -130,6 +133,7 @@ void Scene::FlushDestroyed() {
             auto& list = owner->components_;
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) { list.erase(it); break; }
+            owner->NoteSubtreeChange();
         }
         // Only the topmost doomed nodes are released; their subtrees go with them. Decide which
         // those are before anything is freed.
@@ -139,6 +143,7 @@ void Scene::FlushDestroyed() {
             return false;
         });
         for (Node* n : nodes) {
+            n->NoteSubtreeChange();
             n->MarkDestroyed();
             std::unique_ptr<Node> owned = n->Detach();
         }

@@ -7,6 +7,7 @@
 #include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerListener.h"
 
 namespace engine {
 
@@ -25,7 +26,22 @@ Bounds TransformBox(const Mat4& m, Vec3 center, Vec3 half) {
 
 }  // namespace
 
-void Collider::OnCreate() { PhysicsWorld::Instance().Add(this); }
+TriggerListener* Collider::ListenerAt(std::size_t index) {
+    const Node* node = GetNode();
+    const auto& components = node->Components();
+    if (listenersOf_ != node || listenersVersion_ != node->SubtreeVersion() || listeners_.size() != components.size()) {
+        listeners_.clear();
+        for (const auto& c : components) listeners_.push_back(dynamic_cast<TriggerListener*>(c.get()));
+        listenersOf_ = node;
+        listenersVersion_ = node->SubtreeVersion();
+    }
+    return index < listeners_.size() ? listeners_[index] : nullptr;
+}
+
+void Collider::OnCreate() {
+    listeners_.reserve(GetNode()->Components().size());  // its answers kept without allocating later
+    PhysicsWorld::Instance().Add(this);
+}
 void Collider::OnDestroy() { PhysicsWorld::Instance().Remove(this); }
 
 Bounds BoxCollider::WorldBounds() const {

@@ -2,6 +2,7 @@
 // other colliders overlapping it; a MeshCollider holds a generated mesh (the ground) for queries.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,19 +23,26 @@ struct Bounds {
     }
 };
 
+class TriggerListener;
+
 class Collider : public Component {
 public:
     bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool on) { isTrigger_ = on; }
     // The world-space box around the shape as its node is placed now.
     virtual Bounds WorldBounds() const = 0;
+    bool IsBox() const { return box_; }
+    // The trigger listener that its node's component `index` is, or nullptr. Asked for every contact
+    // of every step, so the answers are kept until the node's components change.
+    TriggerListener* ListenerAt(std::size_t index);
 
 protected:
     Collider() = default;
     // A copy is a fresh collider: the authored fields only, no contacts.
-    Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
+    Collider(const Collider& other) : Component(other), box_(other.box_), isTrigger_(other.isTrigger_) {}
     void OnCreate() override;
     void OnDestroy() override;
+    bool box_ = false;  // a BoxCollider: what triggers report
 
 private:
     friend class PhysicsWorld;
@@ -44,11 +52,15 @@ private:
     };
     bool isTrigger_ = false;
     std::vector<Contact> contacts_;  // a trigger's current overlaps, in the order they began
+    std::vector<TriggerListener*> listeners_;  // per component of the node, as of listenersVersion_
+    const Node* listenersOf_ = nullptr;
+    std::uint64_t listenersVersion_ = 0;
 };
 
 // Template fields: "center" [x, y, z] (0), "size" [x, y, z] (1), "isTrigger" (false); node-local.
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
 public:
+    BoxCollider() { box_ = true; }
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 c) { center_ = c; }
     Vec3 Size() const { return size_; }

@@ -23,7 +23,7 @@ void Notify(Collider& trigger, TriggerEvent event, Collider& other) {
     const auto& components = trigger.GetNode()->Components();
     for (size_t i = 0; i < components.size(); ++i) {  // a listener may add components
         Component* c = components[i].get();
-        auto* listener = dynamic_cast<TriggerListener*>(c);
+        TriggerListener* listener = trigger.ListenerAt(i);
         if (!listener || !c->Enabled()) continue;
         switch (event) {
             case TriggerEvent::Enter: listener->OnTriggerEnter(other); break;
@@ -34,7 +34,7 @@ void Notify(Collider& trigger, TriggerEvent event, Collider& other) {
 }
 
 // What a trigger reports: the solid boxes of other nodes.
-bool Reportable(const Collider& c) { return !c.IsTrigger() && dynamic_cast<const BoxCollider*>(&c); }
+bool Reportable(const Collider& c) { return !c.IsTrigger() && c.IsBox(); }
 
 }  // namespace
 

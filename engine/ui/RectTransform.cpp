@@ -30,7 +30,7 @@ void RectTransform::ReadFields(const nlohmann::json& fields) {
     anchoredPosition_ = ReadVec2(fields, "anchoredPosition", anchoredPosition_, "RectTransform");
     sizeDelta_ = ReadVec2(fields, "sizeDelta", sizeDelta_, "RectTransform");
     size_ = sizeDelta_;
-    dirty_ = true;
+    Touch();
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // position; setters only mark it dirty. The renderer and the hit test read LocalRect().
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
@@ -13,11 +15,11 @@ class RectTransform : public ComponentOf<RectTransform> {
 public:
     Vec2 AnchoredPosition() const { return anchoredPosition_; }
     Vec2 SizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(Vec2 v) { anchorMin_ = v; dirty_ = true; }
-    void SetAnchorMax(Vec2 v) { anchorMax_ = v; dirty_ = true; }
-    void SetPivot(Vec2 v) { pivot_ = v; dirty_ = true; }
-    void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; dirty_ = true; }
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; dirty_ = true; }
+    void SetAnchorMin(Vec2 v) { anchorMin_ = v; Touch(); }
+    void SetAnchorMax(Vec2 v) { anchorMax_ = v; Touch(); }
+    void SetPivot(Vec2 v) { pivot_ = v; Touch(); }
+    void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; Touch(); }
+    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; Touch(); }
 
     // The rectangle in the node's own space, relative to its pivot (points). Valid after the layout
     // pass that followed the last change; before the first pass the size is sizeDelta.
@@ -29,7 +31,17 @@ public:
 
     void ReadFields(const nlohmann::json& fields) override;
 
+    // Counts the changes of every RectTransform: the layout pass has nothing to do while it and the
+    // hierarchy under the UI roots stand.
+    static std::uint64_t Changes() { return changes_; }
+
 private:
+    void Touch() {
+        dirty_ = true;
+        ++changes_;
+    }
+    static inline std::uint64_t changes_ = 0;
+
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};

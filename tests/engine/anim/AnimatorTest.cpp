@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,37 @@ TEST_F(AnimatorFixture, InterpolatesKeysAndLoops) {
     for (const auto& [advance, height] : samples) {
         Run(advance);
         EXPECT_NEAR(body->LocalPosition().y, height, 1e-4f) << "at clip time " << animator->CurrentTime();
+    }
+}
+
+TEST_F(AnimatorFixture, FindsItsNodesAgainAfterTheHierarchyBelowChanges) {
+    struct Case {
+        const char* what;
+        std::function<Node*()> change;  // returns the node now first at "Body"
+    };
+    const Case cases[] = {
+        {"destroyed and made again", [&] {
+             Scene::Destroy(body);
+             scene.FlushDestroyed();
+             return walker->CreateChild("Body");
+         }},
+        {"renamed", [&] {
+             Node* other = walker->CreateChild("Torso");
+             body->SetName("Old");
+             other->SetName("Body");
+             return other;
+         }},
+        {"a namesake moved before it", [&] {
+             Node* other = walker->CreateChild("Body");
+             other->SetSiblingIndex(0);
+             return other;
+         }},
+    };
+    for (const Case& c : cases) {
+        Run(0.25f);  // found the body of before
+        body = c.change();
+        Run(0.25f);
+        EXPECT_NEAR(body->LocalPosition().y, animator->CurrentTime(), 1e-4f) << c.what;  // idle: y = t
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,53 @@ TEST(ChainPose, ADisabledChainLeavesItsBonesAlone) {
     t.chain->SetEnabled(false);
     t.AimAt({0, 0.5f, 10}, 1.2f);
     EXPECT_NEAR(t.chain->Segment(kBones - 1)->Position().y, kSegment * (kBones - 1), 1e-5f);
+}
+
+TEST(ChainPose, AChainAtRestFollowsEveryChangeOfWhatShapesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Tentacle&)> change;
+    };
+    const Case cases[] = {
+        {"the aim moved", [](Tentacle& t) { t.aim->SetPosition({0.5f, 1, 0.5f}); }},
+        {"the length", [](Tentacle& t) { t.chain->SetLengthMultiplier(0.6f); }},
+        {"the rotation offset", [](Tentacle& t) { t.chain->SetRotationOffset(Quat::AngleAxis(90, {0, 1, 0})); }},
+        {"the parent moved", [](Tentacle& t) { t.root->SetPosition({0.3f, 0, 0}); }},
+        {"another aim", [](Tentacle& t) { t.chain->SetAim(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        Tentacle still, fresh;
+        still.AimAt({1, 1, 0}, 1.2f);
+        for (int frame = 0; frame < 3; ++frame) still.Frame();  // its shape stands
+        c.change(still);
+        still.Frame();
+        fresh.aim->SetPosition({1, 1, 0});
+        fresh.chain->SetAim(fresh.aim);
+        fresh.chain->SetLengthMultiplier(still.chain->LengthMultiplier());
+        c.change(fresh);
+        fresh.Frame();
+        EXPECT_LT(Vec3::Distance(still.Tip(), fresh.Tip()), 1e-4f) << c.what;
+        EXPECT_LT(Vec3::Distance(still.chain->Segment(kBones - 1)->Position(), fresh.Tip()), 1e-4f) << c.what;
+    }
+}
+
+TEST(ChainPose, BonesAreWrittenBeforeAnythingLooksAtThem) {
+    Tentacle t;
+    Node* carried = t.chain->Segment(kBones - 2)->CreateChild("Carried");  // an object the tip holds
+    t.AimAt({1, 1, 0}, 1.2f);
+    const Node* tip = t.chain->Segment(kBones - 1);
+    EXPECT_LT(Vec3::Distance(carried->Position(), t.chain->Segment(kBones - 2)->Position()), 1e-5f);
+    EXPECT_LT(Vec3::Distance(tip->Position(), t.Tip()), 1e-5f) << "a world read";
+    t.aim->SetPosition({-1, 1, 0});
+    t.Frame();
+    const Vec3 local = tip->LocalPosition();  // a local read, before any world one
+    EXPECT_LT(Vec3::Distance(tip->Position(), t.Tip()), 1e-5f);
+    EXPECT_EQ(tip->LocalPosition(), local);
+
+    t.aim->SetPosition({1, 1, 0});
+    t.Frame();
+    t.chain->Segment(kBones - 1)->SetLocalPosition({0, 1, 0});  // written over the pose it has not seen
+    EXPECT_EQ(tip->LocalPosition(), (Vec3{0, 1, 0})) << "a later write wins";
 }
 
 TEST(ChainSway, IdleChainsWaveOutOfStepAndStillWhenAiming) {

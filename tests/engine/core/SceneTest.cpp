@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -82,6 +85,54 @@ TEST(Scene, WorldTransformFollowsParent) {
     EXPECT_NEAR(p.z, -1, 1e-5);
     child->SetParent(nullptr, true);
     EXPECT_NEAR(child->Position().z, -1, 1e-5);
+}
+
+namespace {
+
+// The world placement of `node` computed afresh: a detached copy of its line of ancestors, never read before.
+Mat4 FreshWorld(const Node* node) {
+    std::vector<const Node*> line;
+    for (const Node* n = node; n; n = n->Parent()) line.insert(line.begin(), n);
+    auto top = std::make_unique<Node>();
+    Node* copy = top.get();
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (i > 0) copy = copy->CreateChild("copy");
+        copy->SetLocalPosition(line[i]->LocalPosition());
+        copy->SetLocalRotation(line[i]->LocalRotation());
+        copy->SetLocalScale(line[i]->LocalScale());
+    }
+    return copy->LocalToWorld();
+}
+
+}  // namespace
+
+TEST(Scene, ACachedWorldPlacementFollowsEveryChangeAbove) {
+    Scene scene;
+    Node* top = scene.CreateNode("top");
+    Node* other = scene.CreateNode("other");
+    other->SetLocalPosition({5, 0, 0});
+    Node* parent = top->CreateChild("parent");
+    Node* child = parent->CreateChild("child");
+    child->SetLocalPosition({1, 0, 0});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the top moved", [&] { top->SetLocalPosition({0, 2, 0}); }},
+        {"the parent turned", [&] { parent->SetLocalEulerAngles({0, 90, 0}); }},
+        {"the parent scaled", [&] { parent->SetLocalScale({2, 2, 2}); }},
+        {"the parent placed in world space", [&] { parent->SetPosition({3, 3, 3}); }},
+        {"the same value again", [&] { parent->SetLocalScale({2, 2, 2}); }},
+        {"moved under another", [&] { parent->SetParent(other); }},
+        {"the child's own move", [&] { child->SetLocalPosition({0, 0, 1}); }},
+    };
+    for (const Case& c : cases) {
+        (void)child->LocalToWorld();  // cached before the change
+        c.change();
+        const Mat4 fresh = FreshWorld(child);
+        EXPECT_EQ(std::memcmp(&child->LocalToWorld(), &fresh, sizeof(Mat4)), 0) << c.what;
+    }
 }
 
 TEST(Scene, ActivityInTheHierarchyFollowsEveryChangeAbove) {

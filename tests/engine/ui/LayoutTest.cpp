@@ -1,6 +1,8 @@
 // The layout pass: anchors, pivots and the fit of the reference canvas to screens of other shapes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -89,6 +91,47 @@ TEST_F(LayoutTest, ChildrenLayOutAgainstTheirParentsRectAndFollowItsChanges) {
     EXPECT_EQ(button->LocalPosition(), (Vec3{375, 200, 0})) << "setters only mark the layout dirty";
     UiLayout::ResolveAll();
     EXPECT_EQ(button->LocalPosition(), (Vec3{375, 300, 0}));
+}
+
+TEST_F(LayoutTest, AChangeAfterAQuietFrameIsLaidOut) {
+    const ScreenSize phone(750, 1334);
+    Node* panel = root_->CreateChild("Panel");
+    AddRect(panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200});  // a bottom bar
+    Node* badge = panel->CreateChild("Badge");
+    RectTransform* badgeRect = AddRect(badge, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 40});
+    Node* hidden = panel->CreateChild("Hidden");
+    AddRect(hidden, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 40});
+    hidden->SetActive(false);
+    auto loose = std::make_unique<Node>("Loose");
+    AddRect(loose.get(), {1, 0}, {1, 0}, {1, 0}, {0, 0}, {10, 10});
+    Node* group = nullptr;
+    struct Case {
+        const char* what;
+        std::function<Node*()> change;  // returns the node to look at
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"a rect's setter", [&] { badgeRect->SetAnchoredPosition({-10, 0}); return badge; }, {365, 200, 0}},
+        {"shown", [&] { hidden->SetActive(true); return hidden; }, {-375, 200, 0}},
+        {"added", [&] { return panel->AddChild(std::move(loose)); }, {375, 0, 0}},
+        {"another screen", [] { Screen::height = 1500; return nullptr; }, {0, -750, 0}},  // the panel
+        {"a node without a rect moved", [&] {
+             group = panel->CreateChild("Group");
+             Node* inside = group->CreateChild("Inside");
+             AddRect(inside, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 40});
+             UiLayout::ResolveAll();
+             UiLayout::ResolveAll();
+             group->SetLocalPosition({50, 0, 0});
+             return inside;
+         }, {325, 200, 0}},
+    };
+    for (const Case& c : cases) {
+        UiLayout::ResolveAll();
+        UiLayout::ResolveAll();  // a quiet frame
+        Node* node = c.change();
+        UiLayout::ResolveAll();
+        EXPECT_EQ((node ? node : panel)->LocalPosition(), c.expected) << c.what;
+    }
 }
 
 TEST_F(LayoutTest, MatchWidthScalesTheRootSoTheScreenIsTenUnitsTall) {
