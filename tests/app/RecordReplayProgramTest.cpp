@@ -69,8 +69,8 @@ TEST(RecordReplayProgramTest, ARecordingThatCannotBeReplayedIsRefusedWithTheReas
         const char* reason;
     };
     const Case cases[] = {
-        {"tentacle-hole-recording 1\nseed many\n", "line 2: the seed is not a whole number"},
-        {"tentacle-hole-recording 1\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
+        {"tentacle-hole-recording 2\nseed many\n", "line 2: the seed is not a whole number"},
+        {"tentacle-hole-recording 2\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
     };
     for (const Case& c : cases) {
         TempDir dir;
