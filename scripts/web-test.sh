@@ -9,5 +9,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh
-mkdir -p build-web/replays && cp tests/data/replays/first-five-minutes.rec build-web/replays/  # replayed in the page
+mkdir -p build-web/replays && cp tests/data/replays/half-hour.rec build-web/replays/  # replayed in the page
 node web/test/browser-test.mjs build-web "$@"

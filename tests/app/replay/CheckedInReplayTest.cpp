@@ -53,7 +53,7 @@ TEST_P(CheckedInReplay, ReplaysToItsRecordedEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Recordings, CheckedInReplay,
                          ::testing::Values("first-five-minutes.rec", "world-purchase.rec", "ad-heavy.rec",
-                                           "from-browser.rec"),
+                                           "half-hour.rec", "from-browser.rec", "from-browser-long.rec"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(0, name.find('.'));

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/replay/MemoryRecording.h"
 #include "app/replay/Recording.h"
-#include "engine/core/Time.h"
 
 namespace {
 
@@ -94,32 +92,6 @@ TEST(RecordingTest, AFileThatIsNotAWholeRecordingSaysWhichLineIsWrong) {
         EXPECT_FALSE(read.recording) << c.text;
         EXPECT_NE(read.problem.find(c.problem), std::string::npos) << c.text << " -> " << read.problem;
     }
-}
-
-// The browser's recording keeps its last half hour: past that it drops the oldest hand-overs and says
-// from which second it runs. It still reads, but it is no longer a whole session.
-TEST(RecordingTest, AMemoryRecordingKeepsItsLastHalfHourAndSaysWhereItStarts) {
-    replay::MemoryRecording memory;
-    memory.Append(replay::WriteStart(kStart));
-    const auto secondsOfPlay = [&memory](int from, int to) {
-        for (int second = from; second <= to; ++second) {
-            engine::Time::time = second;
-            memory.Append("f 0.5 x2\nc " + std::to_string(second) + " 0000000000000001\n");
-        }
-    };
-    secondsOfPlay(1, 20 * 60);
-    const auto whole = ReadRecording(memory.Text());
-    ASSERT_TRUE(whole.recording) << whole.problem;
-    EXPECT_EQ(whole.recording->start.cutAt, 0);
-    EXPECT_EQ(whole.recording->frames.size(), 2u * 20 * 60);
-
-    secondsOfPlay(20 * 60 + 1, 40 * 60);
-    const auto cut = ReadRecording(memory.Text());
-    ASSERT_TRUE(cut.recording) << cut.problem;
-    EXPECT_EQ(cut.recording->start.cutAt, 599);  // what is kept runs from second 600 to 2400
-    EXPECT_EQ(cut.recording->frames.size(), 2u * 1801);
-    EXPECT_EQ(cut.recording->frames[1].checkedSecond, 600);  // the checksum follows the run of two
-    EXPECT_EQ(cut.recording->start.save, kStart.save);
 }
 
 }  // namespace
