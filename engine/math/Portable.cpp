@@ -6,48 +6,16 @@
 #include <initializer_list>
 #include <limits>
 
-// Only exact operations here: std::sqrt, std::floor, std::fabs, std::fmod and std::copysign are
+// Only exact operations here: std::sqrt, std::fabs, std::fmod and std::copysign are
 // correctly rounded or exact by IEEE 754 on every platform; nothing else from <cmath> is called.
 namespace engine::portable {
 namespace {
 
 constexpr double kPi = 3.14159265358979311600;
 constexpr double kHalfPi = 1.57079632679489655800;
-constexpr double kTwoPi = 6.28318530717958623200;
-constexpr double kTwoOverPi = 0.63661977236758138243;
-// pi/2 in parts of 33 bits, so k times each part is exact for |k| < 2^20.
-constexpr double kHalfPi1 = 1.57079632673412561417e+00;
-constexpr double kHalfPi2 = 6.07710050630396597660e-11;
-constexpr double kHalfPi3 = 2.02226624871116645580e-21;
-constexpr double kHalfPi3Tail = 8.47842766036889956997e-32;
 constexpr double kLn2 = 6.93147180559945286227e-01;
-constexpr double kLargestReduced = 1.6e6;  // below 2^20 * pi/2
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-// x = r + k pi/2 with |r| <= pi/4 (a little more from rounding); k's two low bits are the quadrant.
-double Reduce(double x, int& quadrant) {
-    if (std::fabs(x) > kLargestReduced) x = std::fmod(x, kTwoPi);
-    const double k = std::floor(x * kTwoOverPi + 0.5);
-    quadrant = static_cast<int>(static_cast<std::int64_t>(k) & 3);
-    return ((x - k * kHalfPi1) - k * kHalfPi2) - (k * kHalfPi3 + k * kHalfPi3Tail);
-}
-
-// Taylor series on |r| <= pi/4 + a little, to well below a double's last bit of a float.
-double SinKernel(double r) {
-    const double z = r * r;
-    double p = 1.0 / 1307674368000;  // 1/15!
-    for (const double c : {1.0 / 6227020800, 1.0 / 39916800, 1.0 / 362880, 1.0 / 5040, 1.0 / 120, 1.0 / 6}) p = c - z * p;
-    return r - r * z * p;
-}
-
-double CosKernel(double r) {
-    const double z = r * r;
-    double p = 1.0 / 20922789888000;  // 1/16!
-    for (const double c : {-1.0 / 87178291200, 1.0 / 479001600, -1.0 / 3628800, 1.0 / 40320, -1.0 / 720, 1.0 / 24, -0.5})
-        p = c + z * p;
-    return 1 + z * p;
-}
 
 // atan on [0, 1]: two halvings (atan t = 2 atan(t / (1 + sqrt(1 + t^2)))) bring t below tan(pi/16),
 // where the series converges fast.
@@ -81,30 +49,12 @@ double FromBits(std::uint64_t bits) {
 
 }  // namespace
 
-float Sin(float x) {
-    if (!std::isfinite(x)) return kNaN;
-    int quadrant = 0;
-    const double r = Reduce(x, quadrant);
-    const double v = quadrant == 0 ? SinKernel(r) : quadrant == 1 ? CosKernel(r) : quadrant == 2 ? -SinKernel(r) : -CosKernel(r);
-    return x == 0 ? x : static_cast<float>(v);  // keeps -0
-}
-
-float Cos(float x) {
-    if (!std::isfinite(x)) return kNaN;
-    int quadrant = 0;
-    const double r = Reduce(x, quadrant);
-    return static_cast<float>(quadrant == 0   ? CosKernel(r)
-                              : quadrant == 1 ? -SinKernel(r)
-                              : quadrant == 2 ? -CosKernel(r)
-                                              : SinKernel(r));
-}
-
 float Tan(float x) {
     if (!std::isfinite(x)) return kNaN;
     if (x == 0) return x;
     int quadrant = 0;
-    const double r = Reduce(x, quadrant);
-    const double s = SinKernel(r), c = CosKernel(r);
+    const double r = detail::Reduce(x, quadrant);
+    const double s = detail::SinKernel(r), c = detail::CosKernel(r);
     return static_cast<float>(quadrant % 2 == 0 ? s / c : -c / s);
 }
 
