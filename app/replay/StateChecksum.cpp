@@ -77,10 +77,10 @@ void AddTimers(Hash& hash) {
 }
 
 // A float in steps of 1/steps, so that its last bit matters only where it crosses a step; one too
-// large for 32 bits of steps keeps its bits.
+// large for 31 bits of steps keeps its bits.
 std::uint32_t Quantised(float value, double steps) {
     const double scaled = static_cast<double>(value) * steps;
-    if (std::fabs(scaled) < 0x1p31) return static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled + (scaled < 0 ? -0.5 : 0.5)));
+    if (std::fabs(scaled) < 0x1p30) return static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled + (scaled < 0 ? -0.5 : 0.5)));
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof value);
     return bits;
@@ -110,7 +110,7 @@ void AddNode(Hash& hash, const engine::Node& node) {
                   Pair(Quantised(q.y, kPlaceSteps), Quantised(q.z, kPlaceSteps)))
         .AddWords(Pair(Quantised(q.w, kPlaceSteps), Quantised(s.x, kPlaceSteps)),
                   Pair(Quantised(s.y, kPlaceSteps), Quantised(s.z, kPlaceSteps)));
-    for (int i = 0; i < node.ChildCount(); ++i) AddNode(hash, *node.Child(i));
+    for (const auto& child : node.Children()) AddNode(hash, *child);
 }
 
 void AddScene(Hash& hash) {
