@@ -1,7 +1,9 @@
 // The browser test: the built page (build-web/) served on 127.0.0.1, loaded in Debian's Chromium
 // through playwright-core, played with a tap through the canvas as a phone would, reloaded, and
-// looked at; then the phone platform: installed and played offline, a lost WebGL context, every phone
-// shape and sideways, the binary and the download. Exits non-zero with the reason on the first thing
+// looked at; recordings: the sessions kept, a native half hour replayed in the page, the page's maths
+// against the desktop's, five minutes played on the page's own clock; then the phone platform:
+// installed and played offline, a lost WebGL context, every phone shape and sideways, the binary and
+// the download. Exits non-zero with the reason on the first thing
 // that goes wrong.
 //   node web/test/browser-test.mjs [build-web]             the acceptance run (writes web-*.png)
 //   node web/test/browser-test.mjs [build-web] --measure [--ratio=2]   the figures: first frame, late-game frame
