@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/math/Portable.h"
 #include "framework/bus/Send.h"
 #include "model/WorldMgr.h"
 #include "refdata/RefUpgrade.h"
@@ -63,7 +64,7 @@ float UpgradeMgr::GetProfit(UpgradeType type) const {
 }
 
 double UpgradeMgr::GetWorldFactor(int worldID) {
-    return static_cast<double>(static_cast<float>(std::pow(3.0, worldID - 1)));
+    return static_cast<double>(static_cast<float>(engine::portable::Pow(3.0, worldID - 1)));
 }
 
 double UpgradeMgr::GetMergeCost(UpgradeType type, int level) {

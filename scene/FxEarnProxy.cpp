@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/look/Camera.h"
+#include "engine/math/Portable.h"
 #include "engine/ui/UiSpace.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -89,7 +90,7 @@ float FxEarnProxy::RowHeight() const {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return 0.7f;  // about one label at the first Expand levels
     const float distance = (GetNode()->Position() - camera->GetNode()->Position()).Length();
-    const float visibleHeight = 2 * distance * std::tan(camera->FieldOfView() * 0.5f * kDegrees);
+    const float visibleHeight = 2 * distance * engine::portable::Tan(camera->FieldOfView() * 0.5f * kDegrees);
     return kRowPoints * visibleHeight / engine::UiSpace::ReferenceHeight();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/math/Portable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "framework/assets/InstantiateMgr.h"
@@ -88,7 +89,7 @@ void HoleView::HoleInit() {
     FreshScale(UpgradeMgr::Instance().GetLevel(UpgradeType::Expand));
 }
 
-float HoleView::ExpandScale() const { return std::pow(scaleMul, static_cast<float>(expandLevel_)); }
+float HoleView::ExpandScale() const { return engine::portable::Pow(scaleMul, expandLevel_); }
 
 void HoleView::FreshScale(int level) {
     expandLevel_ = level;

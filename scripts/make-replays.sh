@@ -27,12 +27,16 @@ record first-five-minutes first --new-game --seed 3 --seconds 300
 record world-purchase world --seed 4 --seconds 240
 # Ads that last, as in the window: rewarded boosts, free upgrades and interstitials with their cards.
 record ad-heavy ads --new-game --seed 5 --seconds 600 --ad-seconds 5
-# The browser's: the taps of the browser test, recorded by the page.
+# Half an hour of a new game, which the page replays to its end: the two platforms' maths agree.
+record half-hour long --new-game --seed 8 --seconds 1800
+# The browser's: the taps of the browser test, recorded by the page, and its five minutes on the page's own clock.
 if [[ -f $here/build-web/game.js ]]; then
-  mkdir -p "$here/build-web/replays" && cp "$out/first-five-minutes.rec" "$here/build-web/replays/"
+  mkdir -p "$here/build-web/replays" && cp "$out/half-hour.rec" "$here/build-web/replays/"
   (cd "$here" && node web/test/browser-test.mjs build-web >/dev/null)
   cp "$here/build-web/web-session.rec" "$out/from-browser.rec"
+  cp "$here/build-web/web-long-session.rec" "$out/from-browser-long.rec"
   echo "$out/from-browser.rec: $(grep -c '' "$out/from-browser.rec") lines"
+  echo "$out/from-browser-long.rec: $(grep -c '' "$out/from-browser-long.rec") lines"
 else
   echo "no build-web/: from-browser.rec left as it is (run scripts/web.sh, then this again)"
 fi

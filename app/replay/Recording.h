@@ -26,7 +26,7 @@ class KeyValueStore;
 namespace replay {
 
 inline constexpr std::string_view kMagic = "tentacle-hole-recording";
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;  // 2: the checksum holds the scene
 inline constexpr float kReferenceWidth = 750;  // points across the screen, as the UI is laid out
 
 using SavedValue = std::variant<int, float, std::string>;

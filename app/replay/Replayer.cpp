@@ -104,6 +104,7 @@ void Replayer::CheckFrame(const RecordedFrame& frame) {
         return;
     }
     ++secondsChecked_;
+    matchedThrough_ = FramesPlayed();
 }
 
 void Replayer::OnAdEvent(engine::AdEvent event, engine::AdFormat format) {
@@ -121,7 +122,8 @@ void Replayer::OnAdEvent(engine::AdEvent event, engine::AdFormat format) {
 }
 
 void Replayer::NoteDrift(std::string what) {
-    drift_ = Drift{static_cast<long long>(std::floor(engine::Time::time + 1e-9)), FramesPlayed(), std::move(what)};
+    drift_ = Drift{static_cast<long long>(std::floor(engine::Time::time + 1e-9)), matchedThrough_ + 1, FramesPlayed(),
+                   std::move(what)};
 }
 
 nlohmann::json Replayer::Report() const {
@@ -130,14 +132,18 @@ nlohmann::json Replayer::Report() const {
                              {"secondsChecked", secondsChecked_},
                              {"ended", recording_.ended},
                              {"drift", nullptr}};
-    if (drift_) report["drift"] = {{"second", drift_->second}, {"frame", drift_->frame}, {"what", drift_->what}};
+    if (drift_)
+        report["drift"] = {{"second", drift_->second},
+                           {"firstFrame", drift_->firstFrame},
+                           {"frame", drift_->frame},
+                           {"what", drift_->what}};
     return report;
 }
 
 std::string Replayer::Summary() const {
     if (drift_)
-        return fmt::format("The replay drifted at second {0} (frame {1} of {2}): {3}", drift_->second, drift_->frame,
-                           recording_.frameCount, drift_->what);
+        return fmt::format("The replay drifted at second {0} (in frames {1} to {2} of {3}): {4}", drift_->second,
+                           drift_->firstFrame, drift_->frame, recording_.frameCount, drift_->what);
     return fmt::format("The replay played {0} of {1} frames; {2} recorded seconds matched{3}", FramesPlayed(),
                        recording_.frameCount, secondsChecked_,
                        recording_.ended ? "" : " (the recording was cut off; it ends at its last whole frame)");

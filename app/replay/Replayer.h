@@ -24,8 +24,9 @@ namespace replay {
 SessionSetup ReplaySetup(const Recording& recording, const std::filesystem::path& dataRoot);
 
 struct Drift {
-    long long second = 0;  // of game time, whole
-    long long frame = 0;   // 1 for the first recorded frame
+    long long second = 0;      // of game time, whole
+    long long firstFrame = 0;  // it happened in firstFrame..frame: after the last second that matched
+    long long frame = 0;       // where it was seen; 1 for the first recorded frame
     std::string what;
 };
 
@@ -68,6 +69,7 @@ private:
     const RecordedFrame* playing_ = nullptr;  // the frame being stepped
     std::uint32_t adsHeard_ = 0;              // of the frame being stepped
     long long secondsChecked_ = 0;
+    long long matchedThrough_ = 0;  // frames played when the last recorded second matched
     std::optional<Drift> drift_;
     engine::Connection adEvents_;  // last: it ends before the state its handler reads
 };

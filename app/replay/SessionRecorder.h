@@ -19,7 +19,7 @@ class GameSession;
 
 namespace replay {
 
-// Where the lines go: a file appended to as the game runs (RecordingFile.h), or memory (the browser).
+// Where the lines go: a file appended to as the game runs (RecordingFile.h), or the page (the browser).
 class RecordingSink {
 public:
     virtual ~RecordingSink() = default;

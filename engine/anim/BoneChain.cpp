@@ -9,6 +9,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Node.h"
+#include "engine/math/Portable.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ struct Arc {
 // Length of the arc over a chord c whose control point stands h off the chord's middle, square to it:
 // the integral of sqrt(c^2 + 4h^2 (1 - 2t)^2) over t in [0, 1], and its slope in h.
 double BowLength(double c, double h, double* slope) {
-    const double s = std::sqrt(c * c + 4 * h * h), a = std::asinh(2 * h / c);
+    const double s = std::sqrt(c * c + 4 * h * h), a = portable::Asinh(2 * h / c);
     *slope = 2 * h / s + c * c / (2 * h * s) - c * c * a / (4 * h * h);
     return 0.5 * s + c * c * a / (4 * h);
 }
@@ -116,8 +117,8 @@ void BoneChain::CollectBones() {
         bones_[i].share = along += Vec3::Distance(bones_[i].restPosition, bones_[i - 1].restPosition);
     for (Bone& b : bones_) {
         b.share = along > 0 ? b.share / along : 0;
-        b.lag1 = {std::cos(1.5f * b.share), std::sin(1.5f * b.share)};
-        b.lag2 = {std::cos(b.share), std::sin(b.share)};
+        b.lag1 = {portable::Cos(1.5f * b.share), portable::Sin(1.5f * b.share)};
+        b.lag2 = {portable::Cos(b.share), portable::Sin(b.share)};
     }
     bow_ = 0;
     restValid_ = shapeValid_ = false;
@@ -330,8 +331,8 @@ void BoneChain::Sway() {
     if (waving != 0) {
         const float omega = kTwoPi * waveSpeed_;
         const float wave1 = omega * clock_ + phase_, wave2 = 0.7f * omega * clock_ + 2 * phase_;
-        sc1 = {std::sin(wave1), std::cos(wave1)};
-        sc2 = {std::sin(wave2), std::cos(wave2)};
+        sc1 = {portable::Sin(wave1), portable::Cos(wave1)};
+        sc2 = {portable::Sin(wave2), portable::Cos(wave2)};
     }
     for (Bone& b : bones_) {
         Vec3 p = b.onArc;
@@ -367,7 +368,7 @@ void BoneChain::CurlTip(float sunkShare, Vec3 inward, float waving) {
         // Turned about the axis that takes the segment toward the inside, by the angle so far.
         const Vec3 axis = Vec3::Cross(segment, inward).Normalized();
         const float turned = axis == Vec3::Zero() ? 0 : full * s * s;
-        const float sn = std::sin(0.5f * turned), cs = std::cos(0.5f * turned);
+        const float sn = portable::Sin(0.5f * turned), cs = portable::Cos(0.5f * turned);
         const Quat q{axis.x * sn, axis.y * sn, axis.z * sn, cs};
         bones_[i].position = bones_[i - 1].position + q * segment;
     }

@@ -11,6 +11,7 @@
 #include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/math/Portable.h"
 
 namespace engine {
 
@@ -152,22 +153,22 @@ void ParticleSystem::EmitOne(const Mat4& world) {
         case EmitterShape::Hemisphere: {
             const float y = shape_ == EmitterShape::Sphere ? 2 * u - 1 : u;
             const float ring = std::sqrt(std::max(0.0f, 1 - y * y)), a = kTwoPi * v;
-            dir = {ring * std::cos(a), y, ring * std::sin(a)};
-            local = dir * (radius_ * std::cbrt(w));
+            dir = {ring * portable::Cos(a), y, ring * portable::Sin(a)};
+            local = dir * (radius_ * portable::Cbrt(w));
             break;
         }
         case EmitterShape::Circle: {
             const float a = kTwoPi * u;
-            dir = {std::cos(a), 0, std::sin(a)};
+            dir = {portable::Cos(a), 0, portable::Sin(a)};
             local = dir * (radius_ * std::sqrt(v));
             break;
         }
         case EmitterShape::Cone: {
             const float a = kTwoPi * u, r = radius_ * std::sqrt(v);
-            local = {r * std::cos(a), 0, r * std::sin(a)};
+            local = {r * portable::Cos(a), 0, r * portable::Sin(a)};
             // Spread from straight up at the centre to the full angle at the rim.
             const float tilt = angle_ * kDegToRad * (radius_ > 0 ? r / radius_ : w);
-            dir = {std::sin(tilt) * std::cos(a), std::cos(tilt), std::sin(tilt) * std::sin(a)};
+            dir = {portable::Sin(tilt) * portable::Cos(a), portable::Cos(tilt), portable::Sin(tilt) * portable::Sin(a)};
             break;
         }
         case EmitterShape::Box:

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/look/MeshRenderer.h"
+#include "engine/math/Portable.h"
 #include "engine/math/CatmullRom.h"
 
 namespace engine {
@@ -90,7 +91,7 @@ void TubeSkin::Layout(int bones) {
     centres_.assign(static_cast<size_t>(rings_), Vec3{});
     for (int k = 0; k < sides; ++k) {
         const float a = kTwoPi * static_cast<float>(k) / static_cast<float>(sides);
-        around_[static_cast<size_t>(k)] = {std::cos(a), std::sin(a)};
+        around_[static_cast<size_t>(k)] = {portable::Cos(a), portable::Sin(a)};
     }
     auto& idx = mesh_.indices;
     idx.clear();
@@ -146,7 +147,7 @@ void TubeSkin::Build() {
     const int sides = sides_;
     int cup = 0;
     const size_t tubePoints = static_cast<size_t>(rings_ * sides + 1);
-    const float cupCos = std::cos(kCupSpread), cupSin = std::sin(kCupSpread);
+    const float cupCos = portable::Cos(kCupSpread), cupSin = portable::Sin(kCupSpread);
     for (int r = 0; r < rings_; ++r) {
         const size_t ri = static_cast<size_t>(r);
         const size_t ahead = r + 1 < rings_ ? ri + 1 : ri, behind = ri > 0 ? ri - 1 : 0;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/look/Mesh.h"
+#include "engine/math/Portable.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ Mesh Box() {
     return m;
 }
 
-Vec3 Ring(float angle, float radius, float y) { return {std::cos(angle) * radius, y, std::sin(angle) * radius}; }
+Vec3 Ring(float angle, float radius, float y) { return {portable::Cos(angle) * radius, y, portable::Sin(angle) * radius}; }
 
 // A flat disc of `radius` at height y facing up (or down).
 void AddCap(Mesh& m, float radius, float y, bool up, int segments) {
@@ -61,7 +62,7 @@ void AddSide(Mesh& m, float r0, float y0, float r1, float y1, int segments) {
     const auto first = static_cast<std::uint32_t>(m.positions.size());
     for (int i = 0; i <= segments; ++i) {
         const float a = kTau * i / segments;
-        const Vec3 n{std::cos(a), slope, std::sin(a)};
+        const Vec3 n{portable::Cos(a), slope, portable::Sin(a)};
         AddVertex(m, Ring(a, r0, y0), n);
         AddVertex(m, Ring(a, r1, y1), n);
     }
@@ -78,7 +79,7 @@ Mesh Sphere(float radius) {
     const int rings = kRound / 2;
     for (int r = 0; r <= rings; ++r) {
         const float lat = kTau / 2 * r / rings - kTau / 4;
-        const float y = std::sin(lat) * radius, rr = std::cos(lat) * radius;
+        const float y = portable::Sin(lat) * radius, rr = portable::Cos(lat) * radius;
         for (int i = 0; i <= kRound; ++i) {
             const Vec3 p = Ring(kTau * i / kRound, rr, y);
             AddVertex(m, p, p);
@@ -175,7 +176,7 @@ Mesh Torus() {
         const Vec3 out = Ring(a, 1, 0);
         for (int j = 0; j <= tube; ++j) {
             const float b = kTau * j / tube;
-            const Vec3 n = out * std::cos(b) + Vec3{0, std::sin(b), 0};
+            const Vec3 n = out * portable::Cos(b) + Vec3{0, portable::Sin(b), 0};
             AddVertex(m, centre + n * minor, n);
         }
     }

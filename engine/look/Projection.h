@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/math/Portable.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ inline Mat4 ViewMatrix(Vec3 position, Quat rotation) {
 
 // Camera to clip space; `fovY` in degrees, `aspect` = width / height.
 inline Mat4 PerspectiveMatrix(float fovY, float aspect, float near, float far) {
-    const float f = 1.0f / std::tan(fovY * kDegToRad * 0.5f);
+    const float f = 1.0f / portable::Tan(fovY * kDegToRad * 0.5f);
     Mat4 p;
     for (float& v : p.m) v = 0;
     p.m[0] = f / aspect;

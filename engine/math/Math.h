@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Portable.h"
+
 namespace engine {
 
 inline constexpr float kDegToRad = 0.0174532924f;
@@ -82,8 +84,8 @@ struct Quat {
     static Quat AngleAxis(float degrees, Vec3 axis) {
         const Vec3 n = axis.Normalized();
         const float h = degrees * kDegToRad * 0.5f;
-        const float s = std::sin(h);
-        return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+        const float s = portable::Sin(h);
+        return {n.x * s, n.y * s, n.z * s, portable::Cos(h)};
     }
     // Rotation about z, then x, then y (degrees).
     static Quat Euler(Vec3 degrees) {
@@ -97,12 +99,12 @@ struct Quat {
         Vec3 r;
         if (std::fabs(sinX) >= 0.9999f) {  // gimbal lock: fold y into z
             r.x = std::copysign(90.0f, sinX);
-            r.y = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z)) * kRadToDeg;
+            r.y = portable::Atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z)) * kRadToDeg;
             r.z = 0;
         } else {
-            r.x = std::asin(sinX) * kRadToDeg;
-            r.y = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y)) * kRadToDeg;
-            r.z = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) * kRadToDeg;
+            r.x = portable::Asin(sinX) * kRadToDeg;
+            r.y = portable::Atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y)) * kRadToDeg;
+            r.z = portable::Atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) * kRadToDeg;
         }
         auto wrap = [](float a) { a = std::fmod(a, 360.0f); return a < 0 ? a + 360.0f : a; };
         return {wrap(r.x), wrap(r.y), wrap(r.z)};
@@ -128,8 +130,8 @@ struct Quat {
             const float l = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
             return {r.x / l, r.y / l, r.z / l, r.w / l};
         }
-        const float th = std::acos(d), s = std::sin(th);
-        const float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+        const float th = portable::Acos(d), s = portable::Sin(th);
+        const float wa = portable::Sin((1 - t) * th) / s, wb = portable::Sin(t * th) / s;
         return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
     }
 };

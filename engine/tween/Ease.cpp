@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/math/Portable.h"
+
 namespace engine {
 
 namespace {
@@ -23,9 +25,9 @@ float EaseValue(Ease ease, float t) {
         case Ease::InCubic: return t * t * t;
         case Ease::OutCubic: return u * u * u + 1;
         case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 + 4 * u * u * u;
-        case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return (1 - std::cos(t * 2 * kHalfPi)) / 2;
+        case Ease::InSine: return 1 - portable::Cos(t * kHalfPi);
+        case Ease::OutSine: return portable::Sin(t * kHalfPi);
+        case Ease::InOutSine: return (1 - portable::Cos(t * 2 * kHalfPi)) / 2;
         case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutBack: return 1 + u * u * ((kBack + 1) * u + kBack);
         case Ease::InOutBack: {

@@ -247,6 +247,11 @@ int TweenManager::ActiveCount() const {
     }));
 }
 
+void TweenManager::VisitPlaying(void (*visit)(void*, float, float), void* context) const {
+    for (const std::uint32_t i : active_)
+        if (const Slot& s = *slots_[i]; s.live && s.parent == kNoParent) visit(context, s.elapsed, s.delay + s.duration);
+}
+
 bool TweenManager::Targets(const Slot& slot, const Node* node) const {
     if (slot.node == node) return true;
     for (const Entry& e : slot.entries)

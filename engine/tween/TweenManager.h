@@ -56,6 +56,9 @@ public:
 
     void Kill(const Node* target, bool complete = false);  // every tween (or sequence) that moves it
     int ActiveCount() const;                               // playing top-level tweens and sequences
+    // Every playing top-level tween and sequence, in the order they were made: its seconds since it
+    // was made and its whole length (for the replay's checksum). Allocates nothing.
+    void VisitPlaying(void (*visit)(void* context, float elapsed, float duration), void* context) const;
 
 private:
     friend class Tween;

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/math/Portable.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/routine/CoDelegator.h"
@@ -66,7 +67,7 @@ std::int64_t ToolMgr::Lerp(std::int64_t a, std::int64_t b, float t) const { retu
 
 engine::Vec3 ToolMgr::GetRotPos(engine::Vec3 pos, engine::Vec3 center, float angle, bool yAxis) const {
     const float r = angle * engine::kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
+    const float c = engine::portable::Cos(r), s = engine::portable::Sin(r);
     const float dx = pos.x - center.x;
     if (yAxis) {
         const float dz = pos.z - center.z;

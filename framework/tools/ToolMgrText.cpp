@@ -7,6 +7,7 @@
 
 #include "engine/core/ColorText.h"
 #include "engine/core/Log.h"
+#include "engine/math/Portable.h"
 #include "framework/tools/NumberText.h"
 #include "framework/tools/ToolMgr.h"
 
@@ -69,7 +70,7 @@ std::string TrimFraction(std::string text) {
 
 std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
     if (!std::isfinite(num)) return FormatGeneral(num);
-    const double limit = std::pow(10.0, unitCount);
+    const double limit = engine::portable::Pow(10.0, unitCount);
     if (num < limit) return FormatFixed(num, getFloat ? 1 : 0);
     int u = 0;
     do {
@@ -84,7 +85,7 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
 
 std::string ToolMgr::ACNumToRound(double num, int unitCount) const {
     if (!std::isfinite(num)) return FormatGeneral(num);
-    const double limit = std::pow(10.0, unitCount);
+    const double limit = engine::portable::Pow(10.0, unitCount);
     int u = 0;
     for (; num >= limit; ++u) num /= 1000;
     return FormatFixed(num, 0) + GetUnit(u);

@@ -40,6 +40,25 @@ TEST(RecordReplayProgramTest, ARecordedRunReplaysToTheSameReport) {
     EXPECT_EQ(GameReport(dir / "replay.out"), GameReport(dir / "record.out"));
 }
 
+// A session kept from before the tables changed says so when replayed (and plays on: these tables
+// give the same game here, so it matches).
+TEST(RecordReplayProgramTest, ASessionOnOtherTablesSaysSoWhenReplayed) {
+    TempDir dir;
+    const fs::path recording = dir / "run.rec";
+    pid_t game = StartGame(dir.Path(), "record",
+                           {"--headless", "--autoplay", "--quiet", "--new-game", "--seed", "2", "--seconds", "5",
+                            "--save", (dir / "save.db").string(), "--record", recording.string()});
+    ASSERT_EQ(WaitExit(game), 0) << ReadBytes(dir / "record.err");
+    std::string text = ReadBytes(recording);
+    const size_t data = text.find("\ndata ") + 6;
+    text.replace(data, 16, "0123456789abcdef");
+    WriteTextFile(dir.Path(), "older.rec", text);
+    pid_t replay = StartGame(dir.Path(), "replay", {"--replay", (dir / "older.rec").string()});
+    EXPECT_EQ(WaitExit(replay), 0) << ReadBytes(dir / "replay.err");
+    EXPECT_NE(ReadBytes(dir / "replay.err").find("recorded on tables 0123456789abcdef"), std::string::npos)
+        << ReadBytes(dir / "replay.err");
+}
+
 TEST(RecordReplayProgramTest, ARecordingCutByKillReplaysToItsLastWholeFrame) {
     TempDir dir;
     const fs::path recording = dir / "cut.rec";
@@ -61,16 +80,18 @@ TEST(RecordReplayProgramTest, ARecordingCutByKillReplaysToItsLastWholeFrame) {
     EXPECT_NE(ReadBytes(dir / "replay.err").find("it ends at its last whole frame"), std::string::npos);
 }
 
-// A recording that cannot be read, or keeps only the end of its session, is refused before any game
-// starts, with the reason; so are a file that is not there and a folder.
+// A recording that cannot be read, keeps only the end of its session or is of an older format, is
+// refused before any game starts, with the reason; so are a file that is not there and a folder.
 TEST(RecordReplayProgramTest, ARecordingThatCannotBeReplayedIsRefusedWithTheReason) {
     struct Case {
         const char* text;  // nullptr: give the folder; "": no file at all
         const char* reason;
     };
     const Case cases[] = {
-        {"tentacle-hole-recording 1\nseed many\n", "line 2: the seed is not a whole number"},
-        {"tentacle-hole-recording 1\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
+        {"tentacle-hole-recording 2\nseed many\n", "line 2: the seed is not a whole number"},
+        {"tentacle-hole-recording 2\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
+        // A session the page kept from before an update of the game.
+        {"tentacle-hole-recording 1\ndata 0123456789abcdef\nseed 1\nframes\nf 0.1\n", "a recording of format 1; this game reads format 2"},
         {"", "cannot be read (No such file or directory)"},
         {nullptr, "is a folder, not a recording"},
     };

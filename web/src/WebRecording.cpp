@@ -3,24 +3,31 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "ads/SDKBundle.h"
 #include "ads/vexa/PlacementAdNetwork.h"
 #include "app/GameSession.h"
-#include "app/replay/MemoryRecording.h"
 #include "app/replay/Replayer.h"
 #include "app/replay/SessionRecorder.h"
 #include "engine/core/Log.h"
+#include "engine/math/PortableTable.h"
 
 namespace {
 
-struct Recording {
-    replay::MemoryRecording* memory = nullptr;  // owned by the recorder
-    std::unique_ptr<replay::SessionRecorder> recorder;
+// Every hand-over goes to the page (recording.js), which keeps the whole session in its own storage.
+EM_JS(void, th_page_recording_lines, (const char* lines, size_t size), {
+    if (Module['onRecordingLines']) Module['onRecordingLines'](UTF8ToString(lines, size));
+});
+
+class PageSink final : public replay::RecordingSink {
+public:
+    void Append(std::string_view lines) override { th_page_recording_lines(lines.data(), lines.size()); }
 };
-Recording recording;  // lives as long as the page
+
+std::unique_ptr<replay::SessionRecorder> recorder;  // lives as long as the page
 
 struct Replay {
     replay::Recording recording;
@@ -36,6 +43,10 @@ EM_JS(char*, th_page_replay_text, (), {
     const copy = _malloc(size);
     stringToUTF8(text, copy, size);
     return copy;
+});
+
+EM_JS(void, th_page_replay_failed, (const char* why), {
+    if (Module['onReplayFailed']) Module['onReplayFailed'](UTF8ToString(why));
 });
 
 EM_JS(void, th_page_replay_done, (), {
@@ -57,16 +68,14 @@ void PlayReplayFrames() {
 }  // namespace
 
 void StartWebRecording(GameSession& session, std::vector<replay::SavedKey> save, std::uint32_t seed, float adSeconds) {
-    auto memory = std::make_unique<replay::MemoryRecording>();
-    recording.memory = memory.get();
     replay::RecordingStart start{replay::DataVersion(), seed, adSeconds, std::move(save)};
     start.placementAds = dynamic_cast<const Vexa::PlacementAdNetwork*>(&SDKBundle::Network()) != nullptr;
-    recording.recorder = std::make_unique<replay::SessionRecorder>(std::move(start), std::move(memory));
-    recording.recorder->Attach(session);
+    recorder = std::make_unique<replay::SessionRecorder>(std::move(start), std::make_unique<PageSink>());
+    recorder->Attach(session);
 }
 
 void NoteWebVisibility(bool shown) {
-    if (recording.recorder) recording.recorder->OnVisibility(shown);
+    if (recorder) recorder->OnVisibility(shown);
 }
 
 std::optional<std::string> RequestedReplay() {
@@ -80,7 +89,9 @@ std::optional<std::string> RequestedReplay() {
 GameSession* StartWebReplay(const std::string& text) {
     replay::ReadResult read = replay::ReadRecording(text);
     if (!read.recording || read.recording->start.cutAt > 0) {
-        engine::Log::Error("replay: {0}", read.recording ? "only a whole session replays" : read.problem);
+        const std::string why = read.recording ? "only a whole session replays" : read.problem;
+        engine::Log::Error("replay: {0}", why);
+        th_page_replay_failed(why.c_str());
         return nullptr;
     }
     playing = new Replay{std::move(*read.recording), nullptr, nullptr};
@@ -95,8 +106,7 @@ GameSession* StartWebReplay(const std::string& text) {
 
 nlohmann::json WebReplayReport() { return playing ? playing->replayer->Report() : nlohmann::json(); }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* game_recording() {
-    static std::string text;
-    text = recording.memory ? recording.memory->Text() : std::string();
-    return text.c_str();
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_portable_maths() {
+    static const std::string table = engine::portable::Table();
+    return table.c_str();
 }

@@ -1,6 +1,7 @@
-// The page's side of recordings: the session recorded in memory (app/replay/MemoryRecording.h) from
-// its first frame, handed to the page by game_recording(); and the replay of a recording the page was
-// given (index.html?replay=FILE, for the browser test), played as fast as the page allows, unseen.
+// The page's side of recordings: the session recorded from its first frame, each hand-over given to
+// the page (Module.onRecordingLines, web/recording.js keeps the whole session); the replay of a
+// recording the page was given (index.html?replay=FILE, for the browser test), played as fast as the
+// page allows, unseen; and game_portable_maths(), the page's table of engine/math/PortableTable.h.
 #pragma once
 
 #include <cstdint>

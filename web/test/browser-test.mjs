@@ -1,7 +1,9 @@
 // The browser test: the built page (build-web/) served on 127.0.0.1, loaded in Debian's Chromium
 // through playwright-core, played with a tap through the canvas as a phone would, reloaded, and
-// looked at; then the phone platform: installed and played offline, a lost WebGL context, every phone
-// shape and sideways, the binary and the download. Exits non-zero with the reason on the first thing
+// looked at; recordings: the sessions kept, a native half hour replayed in the page, the page's maths
+// against the desktop's, five minutes played on the page's own clock; then the phone platform:
+// installed and played offline, a lost WebGL context, every phone shape and sideways, the binary and
+// the download. Exits non-zero with the reason on the first thing
 // that goes wrong.
 //   node web/test/browser-test.mjs [build-web]             the acceptance run (writes web-*.png)
 //   node web/test/browser-test.mjs [build-web] --measure [--ratio=2]   the figures: first frame, late-game frame
@@ -14,6 +16,7 @@ import { chromium } from '../node_modules/playwright-core/index.mjs';
 import { serve } from './serve.mjs';
 
 const root = path.resolve(process.argv.find((a, i) => i > 1 && !a.startsWith('--')) || 'build-web');
+const repository = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const measure = process.argv.includes('--measure');
 const pixelRatio = Number((process.argv.find((a) => a.startsWith('--ratio=')) || '--ratio=2').slice(8));
 const chromiumFlags = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--no-first-run',
@@ -152,9 +155,8 @@ async function acceptance(browser, url) {
   const events = await page.evaluate(() => gameAnalytics());
   check(Array.isArray(events), `analytics kept in memory (${events.length} events)`);
   const recording = await page.evaluate(() => gameRecording());
-  check(recording.startsWith('tentacle-hole-recording 1\n') && /\nf [0-9.e-]+\n(s [0-9]+ [0-9]+\n)?p /.test(recording),
+  check(recording.startsWith('tentacle-hole-recording 2\n') && /\nf [0-9.e-]+\n(s [0-9]+ [0-9]+\n)?p /.test(recording),
         `the session is recorded in memory, taps and all (${recording.split('\n').length} lines)`);
-  fs.writeFileSync(path.join(root, 'web-session.rec'), recording);
 
   // A hidden page stands still, and its return does not play the hidden time out.
   const setHidden = (hidden) => page.evaluate((hidden) => {
@@ -178,6 +180,15 @@ async function acceptance(browser, url) {
   const reloaded = await page.evaluate(() => gameReport());
   check(tentacles(reloaded) === tentacles(kept), `a reload keeps the tentacles (${tentacles(reloaded)})`);
   check(reloaded.gold >= kept.gold, `a reload keeps the gold (${kept.gold} -> ${reloaded.gold})`);
+  // The session before the reload is kept whole in the page's own database; the corner link gives it.
+  const sessions = await page.evaluate(() => gameSessions());
+  const previous = await page.evaluate((id) => gameSessionText(id), sessions[0].id);
+  check(sessions.length >= 1 && previous.startsWith(recording) && previous.length > recording.length,
+        `the session before the reload is kept from its start (${sessions.length} kept, ${previous.length} bytes)`);
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.locator('#recording').evaluate((link) => link.click())]);
+  check(fs.readFileSync(await download.path(), 'utf8') === previous, 'the corner link downloads that session');
+  fs.writeFileSync(path.join(root, 'web-session.rec'), previous);
 
   await page.waitForTimeout(1000);
   const shot = path.join(root, 'web-test.png');
@@ -189,23 +200,82 @@ async function acceptance(browser, url) {
   await waitForReport(page, (r) => r.windows.some((w) => w.name === 'MapWindow'), 'a mouse click on the map button opens the map');
   check(true, 'a mouse click on the map button opens the map');
   check(problems.length === 0, `no errors in the console${problems.length ? ': ' + problems.join(' | ') : ''}`);
+
+  // Past the bound the oldest sessions go, and the console says which.
+  const warnings = [];
+  page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  await page.addInitScript(() => { window.recordingBound = 1; });
+  await openGame(page, url);
+  await page.waitForFunction(async () => (await gameSessions()).length === 1, null, { timeout: 10000, polling: 200 });
+  const dropped = warnings.find((w) => /recordings: dropped the sessions of .* to keep under/.test(w));
+  check(dropped && (dropped.match(/MB\)/g) || []).length === 2, `past the bound the older sessions are dropped ("${dropped}")`);
   await context.close();
 }
 
-// A recording made natively replays in the page to its recorded end: every second's state checksum
-// the same as the desktop's.
+// A recording made natively replays in the page to its recorded end: every second's state checksum,
+// the scene's included, the same as the desktop's; the page's maths give the desktop's bits; and a
+// recording that cannot be fetched says so on the loading screen.
 async function replayInThePage(browser, url) {
   const context = await browser.newContext();
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
-  await page.goto(url + '?replay=replays/first-five-minutes.rec');
-  await page.waitForFunction(() => window.Module && Module.replayDone, null, { timeout: 180000, polling: 500 });
+  const started = Date.now();
+  await page.goto(url + '?replay=replays/half-hour.rec');
+  await page.waitForFunction(() => window.Module && Module.replayDone, null, { timeout: 300000, polling: 500 });
   const replay = (await page.evaluate(() => gameReport())).replay;
-  check(replay.drift === null && replay.framesPlayed === replay.framesRecorded,
-        `a native recording replays in the page to its end: ${replay.framesPlayed} of ${replay.framesRecorded} frames, ` +
-        `${replay.secondsChecked} seconds matched${replay.drift ? `; drifted at second ${replay.drift.second}: ${replay.drift.what}` : ''}`);
+  check(replay.drift === null && replay.framesPlayed === replay.framesRecorded && replay.secondsChecked >= 1800,
+        `half an hour recorded natively replays in the page to its end in ${((Date.now() - started) / 1000).toFixed(0)} s: ` +
+        `${replay.framesPlayed} of ${replay.framesRecorded} frames, ${replay.secondsChecked} seconds matched` +
+        `${replay.drift ? `; drifted at second ${replay.drift.second}: ${replay.drift.what}` : ''}`);
+  const table = await page.evaluate(() => Module.ccall('game_portable_maths', 'string', [], []));
+  const native = fs.readFileSync(path.join(repository, 'tests/data/portable-maths.txt'), 'utf8');
+  const differing = table.split('\n').filter((line, i) => line !== native.split('\n')[i]);
+  check(table === native, `the page's maths give the desktop's bits (${native.split('\n').length - 1} values` +
+        `${differing.length ? `; differing: ${differing.slice(0, 3).join(' | ')}` : ''})`);
   check(problems.length === 0, `no errors while replaying${problems.length ? ': ' + problems.join(' | ') : ''}`);
+
+  await page.goto(url + '?replay=replays/missing.rec');
+  await page.waitForFunction(() => window.Module && Module.replayFailed, null, { timeout: 30000 });
+  const message = await page.locator('#message').textContent();
+  check(/replays\/missing\.rec could not be loaded: 404/.test(message), `a recording that cannot be fetched says so ("${message}")`);
+  await context.close();
+}
+
+// Five minutes of play in the page, on the page's own clock run as fast as the page draws: a frame of
+// 0.1 s at a time, a tap on Add whenever it can buy (and on a window's close button). The suite replays this recording natively
+// (from-browser-long.rec), so the page's maths and the desktop's agree over a long session too.
+async function longSessionInThePage(browser, url) {
+  // A small screen at one pixel a point: the frames cost the least to draw.
+  const context = await browser.newContext({ viewport: { width: 100, height: 216 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(url.replace('index.html', 'blank.html'));
+  await page.evaluate(() => { localStorage.clear(); localStorage.setItem('tentacle-hole/Gold', 's:1000'); });
+  await page.clock.install();
+  await page.goto(url);
+  for (let waited = 0; !(await page.evaluate(() => window.Module && Module.firstFrameMs !== undefined)); waited += 100) {
+    if (waited > 60000) throw new Error('the game did not start on the page\'s own clock');
+    await page.clock.runFor(100);
+  }
+  const started = Date.now();
+  let taps = 0;
+  for (let frame = 0; frame < 3010; ++frame) {
+    await page.clock.fastForward(100);
+    if (frame % 20) continue;
+    const report = await page.evaluate(() => gameReport());
+    const close = findButton(report, '/btnClose'), add = report.state === 'Main' && findButton(report, '/Add/btnUpgrade');
+    const button = close?.interactable ? close : add?.interactable ? add : null;
+    if (button) {
+      await tapButton(page, button);
+      ++taps;
+    }
+  }
+  const report = await page.evaluate(() => gameReport());
+  const recording = await page.evaluate(() => gameRecording());
+  check(report.seconds >= 300 && taps > 0 && (recording.match(/\nc \d+ /g) || []).length >= 300,
+        `five minutes of play in the page on its own clock (${report.seconds.toFixed(0)} s, ${taps} taps, ` +
+        `${((Date.now() - started) / 1000).toFixed(0)} s to play)`);
+  fs.writeFileSync(path.join(root, 'web-long-session.rec'), recording);
   await context.close();
 }
 
@@ -655,6 +725,7 @@ try {
     await binaryAndDownload(url);
     await acceptance(browser, url);
     await replayInThePage(browser, url);
+    await longSessionInThePage(browser, url);
     await installedAndOffline(browser, url);
     await lostContext(browser, url);
     await phoneShapes(browser, url);

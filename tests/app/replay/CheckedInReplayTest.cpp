@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "app/GameSession.h"
 #include "app/replay/Replayer.h"
@@ -52,7 +53,7 @@ TEST_P(CheckedInReplay, ReplaysToItsRecordedEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Recordings, CheckedInReplay,
                          ::testing::Values("first-five-minutes.rec", "world-purchase.rec", "ad-heavy.rec",
-                                           "from-browser.rec"),
+                                           "half-hour.rec", "from-browser.rec", "from-browser-long.rec"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(0, name.find('.'));
@@ -88,3 +89,30 @@ TEST(CheckedInReplayDrift, APriceChangeInTheTablesDriftsAtTheSecondOfThePurchase
 }
 
 }  // namespace
+
+// A tap two frames late, near the end, changes no balance before the next second: only the scene
+// (a merge two frames behind, a tentacle's pose) shows it, and that is a drift too.
+TEST(CheckedInReplayDrift, ATapTwoFramesLateDriftsAtTheNextSecond) {
+    replay::Recording recording = Read("first-five-minutes.rec");
+    size_t tap = 0;
+    double at = 0;
+    for (size_t i = 0; i + 2 < recording.frames.size(); ++i) {
+        at += recording.frames[i].seconds;
+        const auto& f = recording.frames;
+        if (at > 250 && f[i].pointerCount > 0 && f[i + 1].pointerCount == 0 && f[i + 2].pointerCount == 0) {
+            tap = i;
+            break;
+        }
+    }
+    ASSERT_GT(tap, 0u) << "the recording has no tap after 250 s to move";
+    std::swap(recording.frames[tap].firstPointer, recording.frames[tap + 2].firstPointer);
+    std::swap(recording.frames[tap].pointerCount, recording.frames[tap + 2].pointerCount);
+    long long played = 0;
+    const auto drift = Replay(recording, GAME_SOURCE_DATA_DIR, played);
+    ASSERT_TRUE(drift) << "the replay did not notice the tap two frames late";
+    EXPECT_GE(drift->second, static_cast<long long>(at));
+    EXPECT_LE(drift->second, static_cast<long long>(at) + 1);
+    const long long movedFrame = static_cast<long long>(tap) + 1;
+    EXPECT_LE(drift->firstFrame, movedFrame) << "the range the drift is in holds the frame that changed";
+    EXPECT_GE(drift->frame, movedFrame);
+}

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/replay/MemoryRecording.h"
 #include "app/replay/Recording.h"
-#include "engine/core/Time.h"
 
 namespace {
 
@@ -94,11 +92,11 @@ TEST(RecordingTest, AFileThatIsNotAWholeRecordingSaysWhichLineIsWrong) {
     const Case cases[] = {
         {"", "not a recording"},
         {"PNG\n", "line 1: not a recording"},
-        {"tentacle-hole-recording 2\n", "format 2; this game reads format 1"},
-        {"tentacle-hole-recording 1\nseed -4\nframes\n", "line 2: the seed"},
-        {"tentacle-hole-recording 1\nsave 2\ni Level 3\n", "the save ends early"},
-        {"tentacle-hole-recording 1\ncolour red\nframes\n", "unknown line \"colour red\""},
-        {"tentacle-hole-recording 1\nseed 3\n", "no \"frames\" line"},
+        {"tentacle-hole-recording 1\n", "format 1; this game reads format 2"},
+        {"tentacle-hole-recording 2\nseed -4\nframes\n", "line 2: the seed"},
+        {"tentacle-hole-recording 2\nsave 2\ni Level 3\n", "the save ends early"},
+        {"tentacle-hole-recording 2\ncolour red\nframes\n", "unknown line \"colour red\""},
+        {"tentacle-hole-recording 2\nseed 3\n", "no \"frames\" line"},
         {start + "p 1 2\n", "before the first frame"},
         {start + "f 0.01\np 1\n", "x and y"},
         {start + "f 0.01 x0\n", "xN, N at least 1"},
@@ -106,10 +104,10 @@ TEST(RecordingTest, AFileThatIsNotAWholeRecordingSaysWhichLineIsWrong) {
         {start + "f 0.01\nc 1 xyz\n", "16 hex digits"},
         {start + "end\nf 0.01\n", "after \"end\""},
         // numbers out of bounds, so none reaches the game as a time, a size or a count it cannot hold
-        {"tentacle-hole-recording 1\nad-seconds nan\nframes\n", "ad-seconds is not a time"},
-        {"tentacle-hole-recording 1\nad-seconds inf\nframes\n", "ad-seconds is not a time"},
-        {"tentacle-hole-recording 1\ncut 0\nframes\n", "cut is not a time"},
-        {"tentacle-hole-recording 1\ncut nan\nframes\n", "cut is not a time"},
+        {"tentacle-hole-recording 2\nad-seconds nan\nframes\n", "ad-seconds is not a time"},
+        {"tentacle-hole-recording 2\nad-seconds inf\nframes\n", "ad-seconds is not a time"},
+        {"tentacle-hole-recording 2\ncut 0\nframes\n", "cut is not a time"},
+        {"tentacle-hole-recording 2\ncut nan\nframes\n", "cut is not a time"},
         {start + "f inf\n", "a frame needs its time"},
         {start + "f 3e38\n", "a frame needs its time"},
         {start + "f nan\n", "a frame needs its time"},
@@ -146,32 +144,6 @@ TEST(RecordingTest, ARunOfFramesIsOneEntryUntilALineComesWithItsLastFrame) {
     EXPECT_EQ(r.frames[2].seconds, 0.02f);
     EXPECT_EQ(r.PointersOf(r.frames[2]).size(), 1u);
     EXPECT_EQ(r.frames[2].checkedSecond, 1);
-}
-
-// The browser's recording keeps its last half hour: past that it drops the oldest hand-overs and says
-// from which second it runs. It still reads, but it is no longer a whole session.
-TEST(RecordingTest, AMemoryRecordingKeepsItsLastHalfHourAndSaysWhereItStarts) {
-    replay::MemoryRecording memory;
-    memory.Append(replay::WriteStart(kStart));
-    const auto secondsOfPlay = [&memory](int from, int to) {
-        for (int second = from; second <= to; ++second) {
-            engine::Time::time = second;
-            memory.Append("f 0.5 x2\nc " + std::to_string(second) + " 0000000000000001\n");
-        }
-    };
-    secondsOfPlay(1, 20 * 60);
-    const auto whole = ReadRecording(memory.Text());
-    ASSERT_TRUE(whole.recording) << whole.problem;
-    EXPECT_EQ(whole.recording->start.cutAt, 0);
-    EXPECT_EQ(whole.recording->frameCount, 2 * 20 * 60);
-
-    secondsOfPlay(20 * 60 + 1, 40 * 60);
-    const auto cut = ReadRecording(memory.Text());
-    ASSERT_TRUE(cut.recording) << cut.problem;
-    EXPECT_EQ(cut.recording->start.cutAt, 599);  // what is kept runs from second 600 to 2400
-    EXPECT_EQ(cut.recording->frameCount, 2 * 1801);
-    EXPECT_EQ(cut.recording->frames[1].checkedSecond, 600);  // the checksum follows the run of two
-    EXPECT_EQ(cut.recording->start.save, kStart.save);
 }
 
 }  // namespace
