@@ -16,6 +16,7 @@ mkdir -p "$out"
 record() {  # NAME SAVE_FOLDER ARGUMENTS...
   local name=$1 save=$2
   shift 2
+  mkdir -p "$work/$save"
   "$game" --headless --autoplay --quiet --save "$work/$save/save.db" --record "$out/$name.rec" "$@" >/dev/null 2>&1
   echo "$out/$name.rec: $(grep -c '' "$out/$name.rec") lines"
 }
@@ -23,6 +24,7 @@ record() {  # NAME SAVE_FOLDER ARGUMENTS...
 # The first five minutes of a new game, by the built-in player's taps.
 record first-five-minutes first --new-game --seed 3 --seconds 300
 # A world bought on the map: twenty minutes of play make the save, the recording starts on it.
+mkdir -p "$work/world"
 "$game" --headless --autoplay --quiet --new-game --seed 4 --seconds 1200 --save "$work/world/save.db" >/dev/null 2>&1
 record world-purchase world --seed 4 --seconds 240
 # Ads that last, as in the window: rewarded boosts, free upgrades and interstitials with their cards.

@@ -17,6 +17,7 @@ game=$build/app/game
 # One session in a 375 x 667 window: clicks on the four upgrade buttons, the button of the window a new
 # tentacle opens, the map and its close button, one every 0.7 s, until the game ends itself at $seconds.
 play_window() {
+  mkdir -p "$out/window"
   "$game" --new-game --save "$out/window/save.db" --seed 11 --seconds "$seconds" --record "$out/window.rec" \
     --window --screenshot "$out/window.png" --at "$seconds" --report >"$out/window.json" 2>"$out/window.err" &
   local pid=$!
@@ -45,6 +46,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --in-display "$build" "$second
 python3 "$here/scripts/compare-replay.py" "$out/window.json" "$out/replay.json" "$out/window.png" "$out/replay.png"
 
 # A recording cut by kill -9 replays to its last whole frame.
+mkdir -p "$out/killed"
 "$game" --headless --autoplay --quiet --new-game --save "$out/killed/save.db" --seed 12 --seconds 3600 \
   --record "$out/killed.rec" >/dev/null 2>&1 &
 killed=$!
