@@ -94,25 +94,37 @@ TEST(CheckedInReplayDrift, APriceChangeInTheTablesDriftsAtTheSecondOfThePurchase
 // (a merge two frames behind, a tentacle's pose) shows it, and that is a drift too.
 TEST(CheckedInReplayDrift, ATapTwoFramesLateDriftsAtTheNextSecond) {
     replay::Recording recording = Read("first-five-minutes.rec");
+    std::vector<replay::RecordedFrame>& f = recording.frames;
+    // A lone tap after 250 s with a run of empty frames behind it: [tap, empty x r] becomes
+    // [empty x 2, tap, empty x r-2], the same frames in all, the tap two later.
     size_t tap = 0;
     double at = 0;
-    for (size_t i = 0; i + 2 < recording.frames.size(); ++i) {
-        at += recording.frames[i].seconds;
-        const auto& f = recording.frames;
-        if (at > 250 && f[i].pointerCount > 0 && f[i + 1].pointerCount == 0 && f[i + 2].pointerCount == 0) {
+    long long before = 0;  // frames before the tap
+    for (size_t i = 0; i + 1 < f.size(); ++i) {
+        at += f[i].seconds * static_cast<double>(f[i].repeat);
+        const bool loneTap = f[i].pointerCount > 0 && f[i].repeat == 1 && f[i].adCount == 0 && !f[i].checkedSecond;
+        const bool emptyRun = f[i + 1].pointerCount == 0 && f[i + 1].adCount == 0 && f[i + 1].repeat >= 3 &&
+                              f[i + 1].seconds == f[i].seconds;
+        if (at > 250 && loneTap && emptyRun) {
             tap = i;
             break;
         }
+        before += f[i].repeat;
     }
     ASSERT_GT(tap, 0u) << "the recording has no tap after 250 s to move";
-    std::swap(recording.frames[tap].firstPointer, recording.frames[tap + 2].firstPointer);
-    std::swap(recording.frames[tap].pointerCount, recording.frames[tap + 2].pointerCount);
+    replay::RecordedFrame empty = f[tap + 1];
+    empty.repeat = 2;
+    empty.checkedSecond.reset();
+    const replay::RecordedFrame moved = f[tap];
+    f[tap + 1].repeat -= 2;
+    f[tap] = empty;
+    f.insert(f.begin() + static_cast<std::ptrdiff_t>(tap) + 1, moved);
     long long played = 0;
     const auto drift = Replay(recording, GAME_SOURCE_DATA_DIR, played);
     ASSERT_TRUE(drift) << "the replay did not notice the tap two frames late";
     EXPECT_GE(drift->second, static_cast<long long>(at));
     EXPECT_LE(drift->second, static_cast<long long>(at) + 1);
-    const long long movedFrame = static_cast<long long>(tap) + 1;
+    const long long movedFrame = before + 1;
     EXPECT_LE(drift->firstFrame, movedFrame) << "the range the drift is in holds the frame that changed";
     EXPECT_GE(drift->frame, movedFrame);
 }
