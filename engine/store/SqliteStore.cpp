@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SaveFiles.h"
+#include "engine/store/Store.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -192,6 +193,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, SaveLock&& 
         }
         Log::Error("Save file {0} cannot be used ({1}); kept it as {2} and started a fresh save",
                    file.string(), opened.problem, aside->string());
+        Store::NoteSetAside();
     }
     return nullptr;
 }
@@ -302,6 +304,7 @@ bool SqliteStore::OpenJournal(bool freshSave) {
         std::string problem;
         if (const auto aside = savefiles::CopyAside(path, "damaged", problem)) {
             keptAs = *aside;
+            Store::NoteSetAside();
         } else {
             Log::Error("Save journal {0} cannot be copied aside ({1})", path.string(), problem);
         }

@@ -13,6 +13,8 @@ std::unique_ptr<KeyValueStore>& Slot() {
     return current;
 }
 
+bool setAside = false;
+
 }  // namespace
 
 void Store::Use(std::unique_ptr<KeyValueStore> store) {
@@ -20,5 +22,9 @@ void Store::Use(std::unique_ptr<KeyValueStore> store) {
 }
 
 KeyValueStore& Store::Current() { return *Slot(); }
+
+void Store::NoteSetAside() { setAside = true; }
+
+bool Store::SetAsideAtStart() { return setAside; }
 
 }  // namespace engine
