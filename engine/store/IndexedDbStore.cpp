@@ -133,7 +133,7 @@ void IndexedDbStore::Commit() {
 void IndexedDbStore::CommitNow() { Send(); }
 
 void IndexedDbStore::Send() {
-    if (stopped_ || changes_ == durable_ || changes_ == sent_ || !database_->MayWrite()) return;
+    if (changes_ == durable_ || changes_ == sent_ || !database_->MayWrite()) return;
     for (const auto& [key, entry] : entries_) {
         if (entry.changed <= durable_) continue;
         if (entry.present) {

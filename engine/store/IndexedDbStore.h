@@ -76,9 +76,6 @@ public:
     // Every change so far is committed.
     bool Durable() const { return durable_ == changes_; }
 
-    // Stops every write from now on: a copy of the save is about to replace this one.
-    void StopWriting() { stopped_ = true; }
-
 private:
     using Value = std::variant<int, float, std::string>;
     struct Entry {
@@ -128,7 +125,6 @@ private:
     std::uint64_t sent_ = 0;             // the last change sent in a transaction still standing
     double lastSendSeconds_ = -kCommitSeconds;
     bool failing_ = false;               // one line per run of failed commits
-    bool stopped_ = false;
     std::string text_;                   // reused by every commit
 };
 

@@ -288,6 +288,9 @@ async function figures(browser, url) {
               `${report.render?.triangles} triangles, ${report.render?.drawCalls} draw calls`);
   console.log(`late-game frame, ms: median ${at(0.5).toFixed(1)}, 90th ${at(0.9).toFixed(1)}, worst ${frames.at(-1).toFixed(1)}` +
               ` (the game's step and GL calls: ${report.web.stepMs.toFixed(1)})`);
+  const save = report.web.save;
+  console.log(`late-game commit on the main thread, ms: last ${save.lastMs.toFixed(2)}, worst ${save.maxMs.toFixed(2)} ` +
+              `(${save.commits} commits)`);
   await page.screenshot({ path: path.join(root, 'web-late-game.png') });
   await context.close();
 }
@@ -326,6 +329,22 @@ async function movedFromLocalStorage(browser, url) {
   const events = await page.evaluate(() => window.saveEvents);
   const committed = events.indexOf('committed'), removed = events.indexOf('removed');
   check(committed >= 0 && removed > committed, `the old items are removed only after the move committed (${events.slice(0, 4).join(', ')}, ...)`);
+  await context.close();
+}
+
+// Without IndexedDB (an old private mode) the game says so once and saves in localStorage as before.
+async function withoutIndexedDb(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  await context.addInitScript(() => { Object.defineProperty(window, 'indexedDB', { value: undefined }); });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await layDownSave(page, url, { 'tentacle-hole/Gold': 's:2500' });
+  await openGame(page, url);
+  const report = await waitForReport(page, (r) => r.state === 'Main' && r.frames > 30, 'the game plays without IndexedDB');
+  const stored = await page.evaluate(() => localStorage.getItem('tentacle-hole/Gold'));
+  check(report.gold >= 2500 && stored !== null && errors.length === 1 && /cannot hold the save/.test(errors[0]),
+        `without IndexedDB the game plays on the localStorage save, told in one line: "${errors[0]}"`);
   await context.close();
 }
 
@@ -405,6 +424,33 @@ async function copyOfTheSave(browser, url) {
   check(report.gold >= 123456789 && aside.some((name) => name.startsWith('replaced-')),
         `a whole copy replaces the save, the one before kept aside (${report.gold} gold; ${aside.join(', ')})`);
   await context.close();
+}
+
+// Safari outside the home screen is told once, after ten minutes of play, to add the game there (the
+// page's clock runs its one-second timers a thousand times faster); other browsers never are.
+async function homeScreenHint(browser, url) {
+  for (const safari of [true, false]) {
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    await context.addInitScript((safari) => {
+      if (safari) Object.defineProperty(navigator, 'standalone', { value: false });
+      const setInterval = window.setInterval;
+      window.setInterval = (run, ms, ...rest) => setInterval(run, ms >= 1000 ? ms / 1000 : ms, ...rest);
+    }, safari);
+    const page = await context.newPage();
+    await layDownSave(page, url);
+    await openGame(page, url);
+    await page.waitForTimeout(4000);
+    const hint = await page.locator('#home-hint').count() ? await page.locator('#home-hint').textContent() : null;
+    if (safari) {
+      await openGame(page, url);
+      await page.waitForTimeout(4000);
+      const again = await page.locator('#home-hint').count();
+      check(/Home Screen/.test(hint) && again === 0, `Safari outside the home screen is told once: "${hint}"`);
+    } else {
+      check(hint === null, 'other browsers get no home-screen hint');
+    }
+    await context.close();
+  }
 }
 
 // The phone's kill: our own Chromium on a profile of its own is killed by its PID (kill -9) at a
@@ -686,9 +732,11 @@ try {
     await installedAndOffline(browser, url);
     await lostContext(browser, url);
     await movedFromLocalStorage(browser, url);
+    await withoutIndexedDb(browser, url);
     await twoTabs(browser, url);
     await damagedSave(browser, url);
     await copyOfTheSave(browser, url);
+    await homeScreenHint(browser, url);
     await killedBrowser(url, 3);
     await phoneShapes(browser, url);
     await withoutWebGL2(browser, url);
