@@ -140,7 +140,12 @@
     var lock = readLock();
     if (save.writer && lock && lock.id === tabId) try { localStorage.removeItem(kLock); } catch (e) { /* gone */ }
   });
-  window.addEventListener('pageshow', function (e) { if (e.persisted && save.writer) writeLock(); });
+  window.addEventListener('pageshow', function (e) {  // back from the page cache: another tab may write now
+    if (!e.persisted || !save.writer) return;
+    save.writer = false;
+    clearInterval(beat);
+    claim();
+  });
 
   function askToPersist() {
     if (!navigator.storage || !navigator.storage.persist) return console.log('Persistent storage cannot be asked for in this browser');
@@ -270,10 +275,14 @@
   function homeScreenHint() {
     if (navigator.standalone !== false) return;
     try { if (localStorage.getItem(kHintShown)) return; } catch (e) { return; }
-    var played = 0, started = false;
-    window.addEventListener('gamestarted', function () { started = true; });
+    var playedMs = 0, lastMs = Date.now(), started = false;
+    window.addEventListener('gamestarted', function () { started = true; lastMs = Date.now(); });
+    document.addEventListener('visibilitychange', function () { lastMs = Date.now(); });  // hidden time is no play
     var count = setInterval(function () {
-      if (!started || document.hidden || ++played < kHintAfterSeconds) return;
+      var now = Date.now();
+      if (started && !document.hidden) playedMs += now - lastMs;
+      lastMs = now;
+      if (playedMs < kHintAfterSeconds * 1000) return;
       clearInterval(count);
       try { localStorage.setItem(kHintShown, '1'); } catch (e) { /* shown again next time */ }
       showLine('home-hint', 'To keep your progress, add the game to your Home Screen: tap Share, then Add to Home Screen.', 12000);

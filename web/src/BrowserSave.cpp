@@ -114,7 +114,7 @@ std::unique_ptr<engine::KeyValueStore> OpenBrowserSave() {
     auto pageDatabase = std::make_unique<PageDatabase>();
     database = pageDatabase.get();
     auto opening = std::make_unique<engine::IndexedDbStore>(ReadRecords(opened["records"]), std::move(pageDatabase),
-                                                            OpenBrowserStorage(),
+                                                            OpenBrowserStorage(false),
                                                             [] { return emscripten_get_now() / 1000.0; });
     store = opening.get();
     return opening;

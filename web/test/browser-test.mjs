@@ -6,6 +6,7 @@
 //   node web/test/browser-test.mjs [build-web]             the acceptance run (writes web-*.png)
 //   node web/test/browser-test.mjs [build-web] --measure [--ratio=2]   the figures: first frame, late-game frame
 //   node web/test/browser-test.mjs [build-web] --kills=10   the kill test alone, the seconds lost over ten kills
+//   node web/test/browser-test.mjs [build-web] --only=twoTabs,damagedSave   some parts alone
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -16,6 +17,7 @@ import { serve } from './serve.mjs';
 
 const root = path.resolve(process.argv.find((a, i) => i > 1 && !a.startsWith('--')) || 'build-web');
 const measure = process.argv.includes('--measure');
+const only = process.argv.find((a) => a.startsWith('--only='))?.slice(7).split(',');  // some parts, by name
 const kills = Number((process.argv.find((a) => a.startsWith('--kills=')) || '--kills=0').slice(8));  // the kill test alone
 const pixelRatio = Number((process.argv.find((a) => a.startsWith('--ratio=')) || '--ratio=2').slice(8));
 const chromiumFlags = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--no-first-run',
@@ -47,6 +49,7 @@ async function layDownSave(page, url, items = {}) {
   await page.evaluate((items) => new Promise((resolve, reject) => {
     localStorage.clear();
     for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
+    if (!window.indexedDB) return resolve();
     const request = indexedDB.deleteDatabase('tentacle-hole-save');
     request.onsuccess = resolve;
     request.onerror = () => reject(request.error);
@@ -352,7 +355,7 @@ async function withoutIndexedDb(browser, url) {
 async function twoTabs(browser, url) {
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const first = await context.newPage();
-  await layDownSave(first, url, { 'tentacle-hole/Gold': 's:5000' });
+  await layDownSave(first, url, lateGameSave());  // earning: a change to commit every second
   await openGame(first, url);
   const second = await context.newPage();
   await openGame(second, url);
@@ -361,11 +364,17 @@ async function twoTabs(browser, url) {
   check(/another tab/.test(line) && (await first.locator('#save-line').count()) === 0,
         `the second tab on the save says so: "${line}"`);
   const commits = (report) => report.web.save.commits;
-  const [firstBefore, secondBefore] = [await first.evaluate(() => gameReport()), await second.evaluate(() => gameReport())];
+  const report = (page) => page.evaluate(() => gameReport());
+  const secondBefore = await report(second);
   await second.waitForTimeout(2500);
-  const [firstAfter, secondAfter] = [await first.evaluate(() => gameReport()), await second.evaluate(() => gameReport())];
+  const secondAfter = await report(second);
+  await first.bringToFront();  // a page in the background gets no animation frames
+  const firstBefore = await report(first);
+  await first.waitForTimeout(4000);
+  const firstAfter = await report(first);
   check(commits(secondAfter) === 0 && secondAfter.frames > secondBefore.frames && commits(firstAfter) > commits(firstBefore),
-        `it plays without writing while the first writes on (${commits(firstBefore)} -> ${commits(firstAfter)} commits)`);
+        `it plays without writing (${secondBefore.frames} -> ${secondAfter.frames} frames, no commit) while the first ` +
+        `writes on (${commits(firstBefore)} -> ${commits(firstAfter)} commits)`);
   await context.close();
 }
 
@@ -427,14 +436,14 @@ async function copyOfTheSave(browser, url) {
 }
 
 // Safari outside the home screen is told once, after ten minutes of play, to add the game there (the
-// page's clock runs its one-second timers a thousand times faster); other browsers never are.
+// page's wall clock runs a thousand times faster); other browsers never are.
 async function homeScreenHint(browser, url) {
   for (const safari of [true, false]) {
     const context = await browser.newContext({ serviceWorkers: 'block' });
     await context.addInitScript((safari) => {
       if (safari) Object.defineProperty(navigator, 'standalone', { value: false });
-      const setInterval = window.setInterval;
-      window.setInterval = (run, ms, ...rest) => setInterval(run, ms >= 1000 ? ms / 1000 : ms, ...rest);
+      const now = Date.now, start = now();
+      Date.now = () => start + (now() - start) * 1000;
     }, safari);
     const page = await context.newPage();
     await layDownSave(page, url);
@@ -726,20 +735,14 @@ try {
   } else if (kills) {
     await killedBrowser(url, kills);
   } else {
-    await binaryAndDownload(url);
-    await acceptance(browser, url);
-    await replayInThePage(browser, url);
-    await installedAndOffline(browser, url);
-    await lostContext(browser, url);
-    await movedFromLocalStorage(browser, url);
-    await withoutIndexedDb(browser, url);
-    await twoTabs(browser, url);
-    await damagedSave(browser, url);
-    await copyOfTheSave(browser, url);
-    await homeScreenHint(browser, url);
-    await killedBrowser(url, 3);
-    await phoneShapes(browser, url);
-    await withoutWebGL2(browser, url);
+    const parts = { binaryAndDownload: () => binaryAndDownload(url), acceptance: () => acceptance(browser, url),
+      replayInThePage: () => replayInThePage(browser, url), installedAndOffline: () => installedAndOffline(browser, url),
+      lostContext: () => lostContext(browser, url), movedFromLocalStorage: () => movedFromLocalStorage(browser, url),
+      withoutIndexedDb: () => withoutIndexedDb(browser, url), twoTabs: () => twoTabs(browser, url),
+      damagedSave: () => damagedSave(browser, url), copyOfTheSave: () => copyOfTheSave(browser, url),
+      homeScreenHint: () => homeScreenHint(browser, url), killedBrowser: () => killedBrowser(url, 3),
+      phoneShapes: () => phoneShapes(browser, url), withoutWebGL2: () => withoutWebGL2(browser, url) };
+    for (const [name, run] of Object.entries(parts)) if (!only || only.includes(name)) await run();
   }
 } catch (error) {
   console.error(`not ok - ${error.message}`);
