@@ -182,7 +182,8 @@
   function checkedCopy(text) {
     var copy;
     try { copy = JSON.parse(text); } catch (e) { return null; }
-    if (!copy || copy.format !== kCopyFormat || !copy.values || typeof copy.values !== 'object') return null;
+    if (!copy || copy.format !== kCopyFormat || !copy.values || typeof copy.values !== 'object' || Array.isArray(copy.values))
+      return null;
     for (var key in copy.values) if (!valid(copy.values[key])) return null;
     return copy.values;
   }
