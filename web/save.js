@@ -14,7 +14,8 @@
   var kCopyFormat = 'tentacle-hole-save';
 
   var replaying = new URLSearchParams(location.search).has('replay');
-  var save = window.gameSave = { db: null, opening: null, result: null, writer: false, second: false, replacing: false };
+  var save = window.gameSave = { db: null, opening: null, result: null, writer: false, second: false, replacing: false,
+                                 readMs: undefined };  // when the save was read, ms after navigation
   var batch = emptyBatch();
   var tabId = Date.now().toString(36) + Math.random().toString(36).slice(2);
   var beat = 0;
@@ -65,7 +66,7 @@
     }, function (error) {
       save.db = null;
       save.result = { refused: problemOf(error) };
-    });
+    }).then(function () { save.readMs = performance.now(); });
   }
 
   // What the game reads at start: the records, or why there are none.

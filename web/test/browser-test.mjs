@@ -272,10 +272,11 @@ async function figures(browser, url) {
   const phases = await page.evaluate(() => {
     const done = (name) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(name))?.responseEnd ?? 0;
     return { js: done('game.js'), wasm: done('game.wasm'), data: done('game.data'), ready: Module.runtimeReadyMs,
-             first: Module.firstFrameMs };
+             save: gameSave.readMs, first: Module.firstFrameMs };
   });
   console.log(`last load: js ${phases.js.toFixed(0)}, wasm ${phases.wasm.toFixed(0)}, data ${phases.data.toFixed(0)} ms ` +
-              `downloaded; runtime ready ${phases.ready.toFixed(0)} ms; first frame ${phases.first.toFixed(0)} ms`);
+              `downloaded; save read ${phases.save.toFixed(0)} ms; runtime ready ${phases.ready.toFixed(0)} ms; ` +
+              `first frame ${phases.first.toFixed(0)} ms`);
   await layDownSave(page, url, lateGameSave());
   await openGame(page, url);
   await page.waitForTimeout(5000);  // the road fills up
@@ -508,10 +509,10 @@ async function killedBrowser(url, kills) {
     ...phone({ width: 390, height: 844 }), serviceWorkers: 'block' });
   let context = await launch();
   let page = context.pages()[0] || await context.newPage();
-  await layDownSave(page, url, { 'tentacle-hole/Gold': 's:100000000' });
   const lost = [];
   try {
     for (let round = 1; round <= kills; ++round) {
+      await layDownSave(page, url, { 'tentacle-hole/Gold': 's:100000000' });  // gold to buy with in every round
       await openGame(page, url);
       await waitForReport(page, (r) => r.state === 'Main', 'the game shows');
       const started = Date.now();
@@ -525,17 +526,18 @@ async function killedBrowser(url, kills) {
       await openGame(page, url);
       const back = await waitForReport(page, (r) => r.state === 'Main', 'the game shows after the kill');
       const levels = levelsOf(back);
-      const held = (snapshot) => upgradeTypes.every((type) => levels[type] >= snapshot.levels[type]);
+      const spentSince = (at) => taps.filter((tap) => tap.at >= at).reduce((sum, tap) => sum + tap.cost, 0);
+      // What the restarted game holds of a moment: its levels, and its gold less what was spent after it.
+      const held = (snapshot) => upgradeTypes.every((type) => levels[type] >= snapshot.levels[type]) &&
+        back.gold >= snapshot.gold - spentSince(snapshot.at);
       const before = snapshots.filter((snapshot) => snapshot.at <= killedAt - 1500).at(-1);
-      const spent = taps.filter((tap) => tap.at >= before.at).reduce((sum, tap) => sum + tap.cost, 0);
-      const newestHeld = snapshots.findLastIndex(held);
-      const missed = snapshots.slice(newestHeld + 1).find((snapshot) => !held(snapshot));
-      const secondsLost = (killedAt - (missed ? snapshots[newestHeld].at : snapshots.at(-1).at)) / 1000;
+      const newestHeld = snapshots.findLast(held);
+      const secondsLost = (killedAt - (newestHeld ? newestHeld.at : started)) / 1000;
       lost.push(secondsLost);
-      check(held(before) && back.gold >= before.gold - spent,
+      check(held(before),
             `killed after ${((killedAt - started) / 1000).toFixed(1)} s of buying (${taps.length} taps), the browser keeps ` +
             `every level bought 1.5 s before (${JSON.stringify(levels)}) and the gold (${back.gold.toFixed(0)} >= ` +
-            `${(before.gold - spent).toFixed(0)}); ${secondsLost.toFixed(2)} s lost`);
+            `${(before.gold - spentSince(before.at)).toFixed(0)}); ${secondsLost.toFixed(2)} s lost`);
     }
   } finally {
     await context.close().catch(() => {});
