@@ -1,8 +1,9 @@
 // The browser build's program: boots one game session on the preloaded data and the page's storage,
 // then lets the browser's animation frame drive it. Nothing blocks and nothing runs on a thread; the
 // game stands still while the page is hidden or its WebGL context is lost. The save commits once a
-// second, and at once whenever the page may be going away and after every purchase. The page reads the game through two hooks: game_report() (the
-// --report JSON) and game_analytics() (the analytics lines kept in memory).
+// second, and at once whenever the page may be going away and after every purchase. The page reads the
+// game through two hooks: game_report() (the --report JSON) and game_analytics() (the analytics lines
+// kept in memory).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 

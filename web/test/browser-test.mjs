@@ -537,7 +537,8 @@ async function killedBrowser(url, kills) {
       check(held(before),
             `killed after ${((killedAt - started) / 1000).toFixed(1)} s of buying (${taps.length} taps), the browser keeps ` +
             `every level bought 1.5 s before (${JSON.stringify(levels)}) and the gold (${back.gold.toFixed(0)} >= ` +
-            `${(before.gold - spentSince(before.at)).toFixed(0)}); ${secondsLost.toFixed(2)} s lost`);
+            `${(before.gold - spentSince(before.at)).toFixed(0)}); ${secondsLost.toFixed(2)} s lost (looked at every ` +
+            `${((snapshots.at(-1).at - snapshots[0].at) / 1000 / (snapshots.length - 1)).toFixed(2)} s)`);
     }
   } finally {
     await context.close().catch(() => {});
