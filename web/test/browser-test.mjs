@@ -482,8 +482,12 @@ function levelsOf(report) {
   return Object.fromEntries(upgradeTypes.map((type) => [type, world.upgrades[type].level]));
 }
 
+// Looks at the game and taps as often as it can (the canvas does not move: its place is read once).
 async function buyUntil(page, until) {
   const snapshots = [], taps = [];
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = await page.evaluate(() => document.getElementById('canvas').width / document.getElementById('canvas').clientWidth);
+  const tap = ({ rect: [x, y, w, h] }) => page.touchscreen.tap(box.x + (x + w / 2) / scale, box.y + (y + h / 2) / scale);
   while (Date.now() < until) {
     const report = await page.evaluate(() => gameReport());
     const at = Date.now();
@@ -492,12 +496,11 @@ async function buyUntil(page, until) {
     const world = report.worlds.find((w) => w.id === report.currentWorldID);
     const type = ['Add', 'Merge', 'Income'].find((t) => findButton(report, `/${t}/btnUpgrade`)?.interactable);
     if (close) {
-      await tapButton(page, close);
+      await tap(close);
     } else if (type) {
       taps.push({ at, cost: world.upgrades[type].cost });
-      await tapButton(page, findButton(report, `/${type}/btnUpgrade`));
+      await tap(findButton(report, `/${type}/btnUpgrade`));
     }
-    await page.waitForTimeout(50);
   }
   return { snapshots, taps };
 }
