@@ -5,7 +5,8 @@
 // that goes wrong.
 //   node web/test/browser-test.mjs [build-web]             the acceptance run (writes web-*.png)
 //   node web/test/browser-test.mjs [build-web] --measure [--ratio=2]   the figures: first frame, late-game frame
-//   node web/test/browser-test.mjs [build-web] --kills=10   the kill test alone, the seconds lost over ten kills
+//   node web/test/browser-test.mjs [build-web] --kills=10 [--idle]   the kill test alone, the seconds lost over ten
+//                                                  kills (--idle: a late game's catches, no purchase)
 //   node web/test/browser-test.mjs [build-web] --only=twoTabs,damagedSave   some parts alone
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -482,8 +483,9 @@ function levelsOf(report) {
   return Object.fromEntries(upgradeTypes.map((type) => [type, world.upgrades[type].level]));
 }
 
-// Looks at the game and taps as often as it can (the canvas does not move: its place is read once).
-async function buyUntil(page, until) {
+// Looks at the game and taps as often as it can (the canvas does not move: its place is read once);
+// an idle player only looks.
+async function buyUntil(page, until, idle) {
   const snapshots = [], taps = [];
   const box = await page.locator('#canvas').boundingBox();
   const scale = await page.evaluate(() => document.getElementById('canvas').width / document.getElementById('canvas').clientWidth);
@@ -495,7 +497,9 @@ async function buyUntil(page, until) {
     const close = findButton(report, 'NewTentacleWindow/Root/BG/btnClose');
     const world = report.worlds.find((w) => w.id === report.currentWorldID);
     const type = ['Add', 'Merge', 'Income'].find((t) => findButton(report, `/${t}/btnUpgrade`)?.interactable);
-    if (close) {
+    if (idle) {
+      continue;
+    } else if (close) {
       await tap(close);
     } else if (type) {
       taps.push({ at, cost: world.upgrades[type].cost });
@@ -505,7 +509,7 @@ async function buyUntil(page, until) {
   return { snapshots, taps };
 }
 
-async function killedBrowser(url, kills) {
+async function killedBrowser(url, kills, idle = false) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tentacle-hole-profile-'));
   const launch = () => chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: chromiumFlags,
@@ -515,11 +519,12 @@ async function killedBrowser(url, kills) {
   const lost = [];
   try {
     for (let round = 1; round <= kills; ++round) {
-      await layDownSave(page, url, { 'tentacle-hole/Gold': 's:100000000' });  // gold to buy with in every round
+      // Gold to buy with in every round; idle, a late game whose catches raise the gold every moment.
+      await layDownSave(page, url, idle ? { ...lateGameSave(), 'tentacle-hole/Gold': 's:1000' } : { 'tentacle-hole/Gold': 's:100000000' });
       await openGame(page, url);
       await waitForReport(page, (r) => r.state === 'Main', 'the game shows');
       const started = Date.now();
-      const { snapshots, taps } = await buyUntil(page, started + 20000 + Math.random() * 5000);
+      const { snapshots, taps } = await buyUntil(page, started + 20000 + Math.random() * 5000, idle);
       const pid = browserPid(profile);
       process.kill(pid, 'SIGKILL');
       const killedAt = Date.now();
@@ -739,7 +744,7 @@ try {
   if (measure) {
     await figures(browser, url);
   } else if (kills) {
-    await killedBrowser(url, kills);
+    await killedBrowser(url, kills, process.argv.includes('--idle'));
   } else {
     const parts = { binaryAndDownload: () => binaryAndDownload(url), acceptance: () => acceptance(browser, url),
       replayInThePage: () => replayInThePage(browser, url), installedAndOffline: () => installedAndOffline(browser, url),
