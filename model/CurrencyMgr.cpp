@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/Store.h"
 #include "framework/bus/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveKeys.h"
@@ -48,6 +49,7 @@ double CurrencyMgr::LoadGold() {
     engine::Log::Error("stored Gold \"{0}\" is not a finite number; kept under {1}, starting from 0", text,
                        GOLD_BACKUP);
     LocalSave::SetString(GOLD_BACKUP, text);
+    engine::Store::NoteSetAside();
     LocalSave::SetDouble(SaveKeys::GOLD, 0);
     return 0;
 }

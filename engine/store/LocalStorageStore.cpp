@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/store/Store.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,7 @@ void LocalStorageStore::Load() {
 }
 
 void LocalStorageStore::SetAside(const std::string& item, const std::string& text, std::string_view problem) {
+    Store::NoteSetAside();
     const std::string key = item.substr(kPrefix.size());
     std::string aside;
     for (int n = 0; aside.empty() || area_->GetItem(aside); ++n)

@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SaveFiles.h"
+#include "engine/store/Store.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -220,6 +221,7 @@ SqliteStore::OpenResult SqliteStore::OpenUnder(const fs::path& file, SaveLock lo
         }
         Log::Error("Save file {0} cannot be used ({1}); kept it as {2} and started a fresh save",
                    file.string(), opened.problem, aside->string());
+        Store::NoteSetAside();
     }
     return OpenFailure{std::move(lock), "it cannot be opened"};
 }
@@ -405,7 +407,10 @@ fs::path SqliteStore::KeepDamagedJournal(const fs::path& path, bool folded) {
     std::string problem;
     const auto aside = folded ? savefiles::MoveAside(path, "damaged", problem)
                               : savefiles::CopyAside(path, "damaged", problem);
-    if (aside) return *aside;
+    if (aside) {
+        Store::NoteSetAside();
+        return *aside;
+    }
     Log::Error("Save journal {0} cannot be kept aside ({1})", path.string(), problem);
     return {};
 }

@@ -24,6 +24,11 @@ public:
     static KeyValueStore& Current();
     static void EndFrame() { Current().Commit(); }
 
+    // Something of the save could not be read when it opened and was set aside (a value, a file): the
+    // stores note it, the game tells the player.
+    static void NoteSetAside();
+    static bool SetAsideAtStart();
+
     // A SqliteStore on `file` under `lock`; when the file cannot be written or another copy of the
     // game holds the lock, a MemoryStore with what the save holds on disk (the file, SQLite's journal
     // and the frame journal), read without writing a byte beside the save. `newGame` first folds the

@@ -13,6 +13,8 @@ std::unique_ptr<KeyValueStore>& Slot() {
     return current;
 }
 
+bool setAside = false;
+
 }  // namespace
 
 void Store::Use(std::unique_ptr<KeyValueStore> store) {
@@ -26,5 +28,9 @@ bool Store::Close() {
 }
 
 KeyValueStore& Store::Current() { return *Slot(); }
+
+void Store::NoteSetAside() { setAside = true; }
+
+bool Store::SetAsideAtStart() { return setAside; }
 
 }  // namespace engine

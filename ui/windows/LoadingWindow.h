@@ -20,6 +20,11 @@ public:
     static void StartupDone() { startupDone = true; }
     static inline bool startupDone = false;
 
+    // Shown over the game once, when it first shows, if anything of the save was set aside as it opened.
+    static constexpr const char* kSetAsideNotice =
+        "Part of your save could not be read;\na copy is kept.\nThe rest of your progress is here.";
+    static constexpr float kSetAsideSeconds = 4;
+
 protected:
     void OnPreOpen() override;
     void InitMsg() override;
@@ -28,4 +33,5 @@ protected:
 
 private:
     Send::Connection bus_;  // its registration on the bus
+    static inline bool toldOfSetAside_ = false;
 };

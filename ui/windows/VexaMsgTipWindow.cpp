@@ -30,12 +30,24 @@ void VexaMsgTipWindow::InitCtrl() {
     txtTitle = windowkit::Control<engine::Text>(GetNode(), "Root/imgBG/txtTitle", kWindowName);
     m_anim = windowkit::Control<engine::Animator>(GetNode(), "Root/imgBG", kWindowName);
     btnClose = windowkit::Control<engine::Button>(GetNode(), "Root/btnClose", kWindowName);
+    if (txtTitle) tipFontSize_ = txtTitle->FontSize();
 }
 
 void VexaMsgTipWindow::ShowTip(std::string_view titleStr, std::span<const std::string> objs) {
     // The same tip again (the usual case) keeps its text: nothing to build.
     const bool same = txtTitle && objs.empty() && txtTitle->GetText() == titleStr;
     if (txtTitle && !same) txtTitle->SetText(Util::FormatTexts(titleStr, objs));
+    if (txtTitle) txtTitle->SetFontSize(tipFontSize_);
+    closeTime = kTipSeconds;
+    WindowMgr::Instance().OpenWindow<VexaMsgTipWindow>();
+}
+
+void VexaMsgTipWindow::ShowNotice(std::string_view text, float seconds) {
+    if (txtTitle) {
+        txtTitle->SetText(text);
+        txtTitle->SetFontSize(kNoticeFontSize);
+    }
+    closeTime = seconds;
     WindowMgr::Instance().OpenWindow<VexaMsgTipWindow>();
 }
 

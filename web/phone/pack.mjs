@@ -14,7 +14,7 @@ for (const name of ['phone.js', 'manifest.webmanifest', 'icons'])
   fs.cpSync(path.join(here, name), path.join(build, name), { recursive: true, filter: (file) => !file.endsWith('.md') });
 
 // Everything the page loads; the worker precaches it. Paths relative to the page.
-const files = ['index.html', 'phone.js', 'recording.js', 'publisher.js', 'game.js', 'game.wasm', 'game.data', 'manifest.webmanifest',
+const files = ['index.html', 'phone.js', 'recording.js', 'publisher.js', 'save.js', 'game.js', 'game.wasm', 'game.data', 'manifest.webmanifest',
   ...fs.readdirSync(path.join(here, 'icons')).filter((name) => name.endsWith('.png')).sort().map((name) => `icons/${name}`)];
 
 const hash = crypto.createHash('sha256');

@@ -83,8 +83,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<engine::StorageArea> OpenBrowserStorage() {
+std::unique_ptr<engine::StorageArea> OpenBrowserStorage(bool sayWhenMissing) {
     if (th_storage_usable()) return std::make_unique<BrowserStorage>();
-    engine::Log::Error("The browser gives this page no storage; this run keeps its progress in memory only");
+    if (sayWhenMissing) engine::Log::Error("The browser gives this page no storage; this run keeps its progress in memory only");
     return nullptr;
 }

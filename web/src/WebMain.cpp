@@ -1,8 +1,9 @@
 // The browser build's program: boots one game session on the preloaded data and the page's storage,
 // then lets the browser's animation frame drive it. Nothing blocks and nothing runs on a thread; the
-// game stands still while the page is hidden or its WebGL context is lost, and the save is written
-// whenever the page may be going away. The page reads the game through two hooks: game_report() (the
-// --report JSON) and game_analytics() (the analytics lines kept in memory).
+// game stands still while the page is hidden or its WebGL context is lost. The save commits once a
+// second, and at once whenever the page may be going away and after every purchase. The page reads the
+// game through two hooks: game_report() (the --report JSON) and game_analytics() (the analytics lines
+// kept in memory).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BrowserSave.h"
 #include "BrowserStorage.h"
 #include "ConsoleAnalytics.h"
 #include "PublisherPage.h"
@@ -25,6 +27,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/PointerInput.h"
+#include "framework/bus/Send.h"
 
 namespace {
 
@@ -45,6 +48,24 @@ struct WebGame {
 
 WebGame game;  // lives as long as the page: the main loop outlives main()
 
+// A purchase is committed when its frame ends, with everything else the frame changed.
+struct PurchaseWatch {
+    bool purchased = false;
+    Send::Connections bus;
+    void OnPurchase(const Args&) { purchased = true; }
+    void Listen() {
+        bus.Add(Send::RegisterMsg<&PurchaseWatch::OnPurchase>(SendType::OnUpgrade, this));
+        bus.Add(Send::RegisterMsg<&PurchaseWatch::OnPurchase>(SendType::WorldChange, this));
+    }
+    void CommitIfPurchased() {
+        if (!purchased) return;
+        purchased = false;
+        CommitBrowserSaveNow();
+    }
+};
+
+PurchaseWatch purchases;
+
 EM_JS(void, th_page_no_webgl2, (), {
     if (Module['noWebGL2']) Module['noWebGL2']();
 });
@@ -55,6 +76,7 @@ EM_JS(void, th_page_first_frame, (double ms), {
 });
 
 std::unique_ptr<engine::KeyValueStore> OpenStore() {
+    if (auto save = OpenBrowserSave()) return save;
     if (auto area = OpenBrowserStorage()) return std::make_unique<engine::LocalStorageStore>(std::move(area));
     return std::make_unique<engine::MemoryStore>();
 }
@@ -69,6 +91,7 @@ void Frame() {
     }
     game.canvas->Fit(*game.renderer);
     game.session->StepFrame(static_cast<float>(seconds));
+    purchases.CommitIfPurchased();
     game.stepMs += (emscripten_get_now() - now - game.stepMs) * 0.05;
     if (game.drawnFirst) return;
     game.drawnFirst = true;
@@ -92,7 +115,7 @@ void PauseOrResume() {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     NoteWebVisibility(!e->hidden);
     game.hidden = e->hidden;
-    if (game.hidden) engine::Store::EndFrame();
+    if (game.hidden) CommitBrowserSaveNow();
     PauseOrResume();
     return EM_FALSE;
 }
@@ -104,7 +127,7 @@ EM_JS(void, th_page_on_hide, (), {
 // True: the default is prevented, which is what lets the browser give the context back.
 EM_BOOL OnContextLost(int, const void*, void*) {
     game.renderer->LoseContext();
-    engine::Store::EndFrame();
+    CommitBrowserSaveNow();
     PauseOrResume();
     return EM_TRUE;
 }
@@ -124,7 +147,7 @@ EMSCRIPTEN_KEEPALIVE const char* game_report() {
     if (!game.session) return "null";
     if (game.drawnFirst) game.session->NoteRenderStats(game.renderer->Stats());
     nlohmann::json report = game.session->Report();
-    report["web"] = {{"stepMs", game.stepMs}, {"pixelScale", game.canvas->PixelScale()}};
+    report["web"] = {{"stepMs", game.stepMs}, {"pixelScale", game.canvas->PixelScale()}, {"save", BrowserSaveReport()}};
     report["publisher"] = PublisherReport();
     if (const nlohmann::json replayed = WebReplayReport(); !replayed.is_null()) report["replay"] = replayed;
     if (const engine::Camera* camera = engine::Camera::Main()) {
@@ -135,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE const char* game_report() {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void game_save() { engine::Store::EndFrame(); }
+EMSCRIPTEN_KEEPALIVE void game_save() { CommitBrowserSaveNow(); }
 
 EMSCRIPTEN_KEEPALIVE const char* game_analytics() {
     static std::string text;
@@ -166,6 +189,7 @@ int main() {
     std::vector<replay::SavedKey> startSave = replay::CaptureSave(*setup.store);
     const std::uint32_t seed = setup.seed;
     game.session = new GameSession(std::move(setup));
+    purchases.Listen();
     StartWebRecording(*game.session, std::move(startSave), seed, kAdSeconds);
     auto analytics = std::make_unique<ConsoleAnalytics>();
     game.analytics = analytics.get();

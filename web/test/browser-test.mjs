@@ -7,6 +7,9 @@
 // that goes wrong.
 //   node web/test/browser-test.mjs [build-web]             the acceptance run (writes web-*.png)
 //   node web/test/browser-test.mjs [build-web] --measure [--ratio=2]   the figures: first frame, late-game frame
+//   node web/test/browser-test.mjs [build-web] --kills=10 [--idle]   the kill test alone, the seconds lost over ten
+//                                                  kills (--idle: a late game's catches, no purchase)
+//   node web/test/browser-test.mjs [build-web] --only=twoTabs,damagedSave   some parts alone
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -18,6 +21,8 @@ import { serve } from './serve.mjs';
 const root = path.resolve(process.argv.find((a, i) => i > 1 && !a.startsWith('--')) || 'build-web');
 const repository = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const measure = process.argv.includes('--measure');
+const only = process.argv.find((a) => a.startsWith('--only='))?.slice(7).split(',');  // some parts, by name
+const kills = Number((process.argv.find((a) => a.startsWith('--kills=')) || '--kills=0').slice(8));  // the kill test alone
 const pixelRatio = Number((process.argv.find((a) => a.startsWith('--ratio=')) || '--ratio=2').slice(8));
 const chromiumFlags = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -40,6 +45,33 @@ async function openGame(page, url) {
   await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 30000 });
   return page.evaluate(() => Module.firstFrameMs);
 }
+
+// A save laid down as earlier versions kept it (localStorage items), on an origin without any other:
+// the game moves it into its database at the start.
+async function layDownSave(page, url, items = {}) {
+  await page.goto(url.replace('index.html', 'blank.html'));
+  await page.evaluate((items) => new Promise((resolve, reject) => {
+    localStorage.clear();
+    for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
+    if (!window.indexedDB) return resolve();
+    const request = indexedDB.deleteDatabase('tentacle-hole-save');
+    request.onsuccess = resolve;
+    request.onerror = () => reject(request.error);
+    request.onblocked = () => reject(new Error('the save database is still open'));
+  }), items);
+}
+
+// What the game's database holds now, by key.
+const savedValues = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const request = indexedDB.open('tentacle-hole-save', 1);
+  request.onerror = () => reject(request.error);
+  request.onsuccess = () => {
+    const values = {}, transaction = request.result.transaction('values');
+    const cursor = transaction.objectStore('values').openCursor();
+    cursor.onsuccess = () => { if (cursor.result) { values[cursor.result.key] = cursor.result.value; cursor.result.continue(); } };
+    transaction.oncomplete = () => { request.result.close(); resolve(values); };
+  };
+}));
 
 async function waitForReport(page, test, what, timeout = 15000) {
   const until = Date.now() + timeout;
@@ -132,8 +164,7 @@ async function acceptance(browser, url) {
   page.on('pageerror', (e) => problems.push(e.message));
 
   // A player with some gold saved: the first tentacle is free, then an upgrade is paid for.
-  await page.goto(url.replace('index.html', 'blank.html'));
-  await page.evaluate(() => { localStorage.clear(); localStorage.setItem('tentacle-hole/Gold', 's:1000'); });
+  await layDownSave(page, url, { 'tentacle-hole/Gold': 's:1000' });
   const firstFrame = await openGame(page, url);
   check(firstFrame > 0, `first frame drawn, ${firstFrame.toFixed(0)} ms after navigation`);
   const addable = (r) => r.state === 'Main' && findButton(r, '/Add/btnUpgrade')?.interactable;
@@ -297,8 +328,7 @@ async function figures(browser, url) {
   const page = await context.newPage();
   console.log(`${pixelRatio} pixels per CSS pixel, ${os.availableParallelism()} cores`);
   const cold = [], tappable = [];
-  await page.goto(url.replace('index.html', 'blank.html'));
-  await page.evaluate(() => { localStorage.clear(); localStorage.setItem('tentacle-hole/Gold', 's:1000'); });
+  await layDownSave(page, url, { 'tentacle-hole/Gold': 's:1000' });
   for (let i = 0; i < 3; ++i) {
     cold.push(await openGame(page, url));
     // The first tap that can buy: the Add button shown and interactable, looked for every animation frame.
@@ -313,12 +343,12 @@ async function figures(browser, url) {
   const phases = await page.evaluate(() => {
     const done = (name) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(name))?.responseEnd ?? 0;
     return { js: done('game.js'), wasm: done('game.wasm'), data: done('game.data'), ready: Module.runtimeReadyMs,
-             first: Module.firstFrameMs };
+             save: gameSave.readMs, first: Module.firstFrameMs };
   });
   console.log(`last load: js ${phases.js.toFixed(0)}, wasm ${phases.wasm.toFixed(0)}, data ${phases.data.toFixed(0)} ms ` +
-              `downloaded; runtime ready ${phases.ready.toFixed(0)} ms; first frame ${phases.first.toFixed(0)} ms`);
-  await page.evaluate((items) => { localStorage.clear(); for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v); },
-                      lateGameSave());
+              `downloaded; save read ${phases.save.toFixed(0)} ms; runtime ready ${phases.ready.toFixed(0)} ms; ` +
+              `first frame ${phases.first.toFixed(0)} ms`);
+  await layDownSave(page, url, lateGameSave());
   await openGame(page, url);
   await page.waitForTimeout(5000);  // the road fills up
   const intervals = await page.evaluate(() => new Promise((resolve) => {
@@ -333,8 +363,268 @@ async function figures(browser, url) {
               `${report.render?.triangles} triangles, ${report.render?.drawCalls} draw calls`);
   console.log(`late-game frame, ms: median ${at(0.5).toFixed(1)}, 90th ${at(0.9).toFixed(1)}, worst ${frames.at(-1).toFixed(1)}` +
               ` (the game's step and GL calls: ${report.web.stepMs.toFixed(1)})`);
+  const save = report.web.save;
+  console.log(`late-game commit on the main thread, ms: last ${save.lastMs.toFixed(2)}, worst ${save.maxMs.toFixed(2)} ` +
+              `(${save.commits} commits)`);
   await page.screenshot({ path: path.join(root, 'web-late-game.png') });
   await context.close();
+}
+
+// A player of the localStorage version: every key moves into the database, and its items leave
+// localStorage only after the move's transaction completed.
+async function movedFromLocalStorage(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  await context.addInitScript(() => {
+    const events = window.saveEvents = [];
+    const removeItem = Storage.prototype.removeItem;
+    Storage.prototype.removeItem = function (key) {
+      if (String(key).startsWith('tentacle-hole/')) events.push('removed');
+      return removeItem.call(this, key);
+    };
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+      const t = transaction.call(this, stores, mode, ...rest);
+      if (mode === 'readwrite') t.addEventListener('complete', () => events.push('committed'));
+      return t;
+    };
+  });
+  const page = await context.newPage();
+  const old = { ...lateGameSave(), 'tentacle-hole/Volume': 'f:0.75', 'tentacle-hole/Name': 's:a b: c' };
+  await layDownSave(page, url, old);
+  await openGame(page, url);
+  await page.waitForFunction(() => !Object.keys(localStorage).some((key) => key.startsWith('tentacle-hole/')), null,
+                             { timeout: 10000 });
+  const values = await savedValues(page);
+  const lost = Object.entries(old).filter(([item, text]) => {
+    const key = item.slice('tentacle-hole/'.length);
+    return key === 'Gold' ? !(Number(values.Gold?.slice(2)) >= 1e12) : values[key] !== text;
+  });
+  check(lost.length === 0, `a localStorage save moves into the database, all ${Object.keys(old).length} keys kept` +
+        (lost.length ? `; lost ${lost.map(([item]) => item).join(', ')}` : ''));
+  const events = await page.evaluate(() => window.saveEvents);
+  const committed = events.indexOf('committed'), removed = events.indexOf('removed');
+  check(committed >= 0 && removed > committed, `the old items are removed only after the move committed (${events.slice(0, 4).join(', ')}, ...)`);
+  await context.close();
+}
+
+// Without IndexedDB (an old private mode) the game says so once and saves in localStorage as before.
+async function withoutIndexedDb(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  await context.addInitScript(() => { Object.defineProperty(window, 'indexedDB', { value: undefined }); });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await layDownSave(page, url, { 'tentacle-hole/Gold': 's:2500' });
+  await openGame(page, url);
+  const report = await waitForReport(page, (r) => r.state === 'Main' && r.frames > 30, 'the game plays without IndexedDB');
+  const stored = await page.evaluate(() => localStorage.getItem('tentacle-hole/Gold'));
+  check(report.gold >= 2500 && stored !== null && errors.length === 1 && /cannot hold the save/.test(errors[0]),
+        `without IndexedDB the game plays on the localStorage save, told in one line: "${errors[0]}"`);
+  await context.close();
+}
+
+// Two tabs on one save: the first writes; the second says so in one line and plays without saving.
+async function twoTabs(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const first = await context.newPage();
+  await layDownSave(first, url, lateGameSave());  // earning: a change to commit every second
+  await openGame(first, url);
+  const second = await context.newPage();
+  await openGame(second, url);
+  await second.waitForSelector('#save-line', { timeout: 5000 });
+  const line = await second.locator('#save-line').textContent();
+  check(/another tab/.test(line) && (await first.locator('#save-line').count()) === 0,
+        `the second tab on the save says so: "${line}"`);
+  const commits = (report) => report.web.save.commits;
+  const report = (page) => page.evaluate(() => gameReport());
+  const secondBefore = await report(second);
+  await second.waitForTimeout(2500);
+  const secondAfter = await report(second);
+  await first.bringToFront();  // a page in the background gets no animation frames
+  const firstBefore = await report(first);
+  await first.waitForTimeout(4000);
+  const firstAfter = await report(first);
+  check(commits(secondAfter) === 0 && secondAfter.frames > secondBefore.frames && commits(firstAfter) > commits(firstBefore),
+        `it plays without writing (${secondBefore.frames} -> ${secondAfter.frames} frames, no commit) while the first ` +
+        `writes on (${commits(firstBefore)} -> ${commits(firstAfter)} commits)`);
+  await context.close();
+}
+
+// Damaged items are set aside and the player is told over the game; the rest of the save plays on.
+async function damagedSave(browser, url) {
+  const context = await browser.newContext({ ...phone({ width: 390, height: 844 }), serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await layDownSave(page, url, { ...lateGameSave(), 'tentacle-hole/World_1_Floor1_Level': 'i:x#', 'tentacle-hole/Gold': 's:4x#' });
+  await openGame(page, url);
+  const tip = (r) => r.state === 'Main' && r.windows.some((w) => w.name === 'VexaMsgTipWindow');
+  const told = await waitForReport(page, tip, 'a damaged save is told of over the game', 5000);
+  check(tentacles(told) === 17, `a damaged save is told of over the game, the rest of it kept (${tentacles(told)} tentacles)`);
+  await page.screenshot({ path: path.join(root, 'web-damaged.png') });
+  await waitForReport(page, (r) => !tip(r), 'the notice goes after a few seconds', 8000);
+  const aside = await page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('tentacle-hole-save', 1);
+    request.onsuccess = () => {
+      const keys = request.result.transaction('aside').objectStore('aside').getAllKeys();
+      keys.onsuccess = () => { request.result.close(); resolve(keys.result); };
+    };
+  }));
+  check(aside.some((name) => /^damaged-\d+\/World_1_Floor1_Level$/.test(name)),
+        `the notice goes after a few seconds; the damaged value is kept aside (${aside.join(', ')})`);
+  await context.close();
+}
+
+// A copy of the save as a file, and one taken back: a damaged one is refused, a whole one replaces
+// the save (the one before kept aside) and the game starts on it.
+async function copyOfTheSave(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await layDownSave(page, url, { 'tentacle-hole/Gold': 's:7777' });
+  await openGame(page, url);
+  check((await page.locator('#save-copy a').allTextContents()).join() === 'save a copy,load a copy',
+        'the loading screen offers "save a copy" and "load a copy"');
+  await waitForReport(page, (r) => r.state === 'Main', 'the game shows');
+  const copy = JSON.parse(await page.evaluate(() => gameSave.copy()));
+  check(Number(copy.values.Gold.slice(2)) >= 7777, `a copy holds the save (${Object.keys(copy.values).length} values)`);
+  const damaged = { ...copy, values: { ...copy.values, World_1_Add_Level: 'i:zz' } };
+  const refused = await page.evaluate((text) => gameSave.takeCopy(text), JSON.stringify(damaged));
+  const unchanged = await savedValues(page);
+  check(/not a whole save/.test(refused) && unchanged.World_1_Add_Level !== 'i:zz', `a damaged copy is refused: "${refused}"`);
+  const whole = { ...copy, values: { ...copy.values, Gold: 's:123456789' } };
+  const reloaded = page.waitForEvent('load');
+  await page.evaluate((text) => { gameSave.takeCopy(text); }, JSON.stringify(whole));
+  await reloaded;
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 30000 });
+  const report = await waitForReport(page, (r) => r.state === 'Main', 'the game starts on the copy');
+  const aside = await page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('tentacle-hole-save', 1);
+    request.onsuccess = () => {
+      const keys = request.result.transaction('aside').objectStore('aside').getAllKeys();
+      keys.onsuccess = () => { request.result.close(); resolve(keys.result); };
+    };
+  }));
+  check(report.gold >= 123456789 && aside.some((name) => name.startsWith('replaced-')),
+        `a whole copy replaces the save, the one before kept aside (${report.gold} gold; ${aside.join(', ')})`);
+  await context.close();
+}
+
+// Safari outside the home screen is told once, after ten minutes of play, to add the game there (the
+// page's wall clock runs a thousand times faster); other browsers never are.
+async function homeScreenHint(browser, url) {
+  for (const safari of [true, false]) {
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    await context.addInitScript((safari) => {
+      if (safari) Object.defineProperty(navigator, 'standalone', { value: false });
+      const now = Date.now, start = now();
+      Date.now = () => start + (now() - start) * 1000;
+    }, safari);
+    const page = await context.newPage();
+    await layDownSave(page, url);
+    await openGame(page, url);
+    await page.waitForTimeout(4000);
+    const hint = await page.locator('#home-hint').count() ? await page.locator('#home-hint').textContent() : null;
+    if (safari) {
+      await openGame(page, url);
+      await page.waitForTimeout(4000);
+      const again = await page.locator('#home-hint').count();
+      check(/Home Screen/.test(hint) && again === 0, `Safari outside the home screen is told once: "${hint}"`);
+    } else {
+      check(hint === null, 'other browsers get no home-screen hint');
+    }
+    await context.close();
+  }
+}
+
+// The phone's kill: our own Chromium on a profile of its own is killed by its PID (kill -9) at a
+// random moment after at least 20 s of buying, and started again. Every level bought 1.5 s before the
+// kill must be there, and the gold no lower than it was then less what was spent since.
+function browserPid(profile) {
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let args;
+    try { args = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0'); } catch { continue; }
+    if (args.includes(`--user-data-dir=${profile}`) && !args.some((arg) => arg.startsWith('--type='))) return Number(entry);
+  }
+  throw new Error(`no browser runs on ${profile}`);
+}
+
+const upgradeTypes = ['Add', 'Merge', 'Income', 'Expand'];
+function levelsOf(report) {
+  const world = report.worlds.find((w) => w.id === report.currentWorldID);
+  return Object.fromEntries(upgradeTypes.map((type) => [type, world.upgrades[type].level]));
+}
+
+// Looks at the game and taps as often as it can (the canvas does not move: its place is read once);
+// an idle player only looks.
+async function buyUntil(page, until, idle) {
+  const snapshots = [], taps = [];
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = await page.evaluate(() => document.getElementById('canvas').width / document.getElementById('canvas').clientWidth);
+  const tap = ({ rect: [x, y, w, h] }) => page.touchscreen.tap(box.x + (x + w / 2) / scale, box.y + (y + h / 2) / scale);
+  while (Date.now() < until) {
+    const report = await page.evaluate(() => gameReport());
+    const at = Date.now();
+    snapshots.push({ at, levels: levelsOf(report), gold: report.gold });
+    const close = findButton(report, 'NewTentacleWindow/Root/BG/btnClose');
+    const world = report.worlds.find((w) => w.id === report.currentWorldID);
+    const type = ['Add', 'Merge', 'Income'].find((t) => findButton(report, `/${t}/btnUpgrade`)?.interactable);
+    if (idle) {
+      continue;
+    } else if (close) {
+      await tap(close);
+    } else if (type) {
+      taps.push({ at, cost: world.upgrades[type].cost });
+      await tap(findButton(report, `/${type}/btnUpgrade`));
+    }
+  }
+  return { snapshots, taps };
+}
+
+async function killedBrowser(url, kills, idle = false) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tentacle-hole-profile-'));
+  const launch = () => chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: chromiumFlags,
+    ...phone({ width: 390, height: 844 }), serviceWorkers: 'block' });
+  let context = await launch();
+  let page = context.pages()[0] || await context.newPage();
+  const lost = [];
+  try {
+    for (let round = 1; round <= kills; ++round) {
+      // Gold to buy with in every round; idle, a late game whose catches raise the gold every moment.
+      await layDownSave(page, url, idle ? { ...lateGameSave(), 'tentacle-hole/Gold': 's:1000' } : { 'tentacle-hole/Gold': 's:100000000' });
+      await openGame(page, url);
+      await waitForReport(page, (r) => r.state === 'Main', 'the game shows');
+      const started = Date.now();
+      const { snapshots, taps } = await buyUntil(page, started + 20000 + Math.random() * 5000, idle);
+      const pid = browserPid(profile);
+      process.kill(pid, 'SIGKILL');
+      const killedAt = Date.now();
+      while (fs.existsSync(`/proc/${pid}`) && Date.now() < killedAt + 10000) await new Promise((r) => setTimeout(r, 50));
+      context = await launch();
+      page = context.pages()[0] || await context.newPage();
+      await openGame(page, url);
+      const back = await waitForReport(page, (r) => r.state === 'Main', 'the game shows after the kill');
+      const levels = levelsOf(back);
+      const spentSince = (at) => taps.filter((tap) => tap.at >= at).reduce((sum, tap) => sum + tap.cost, 0);
+      // What the restarted game holds of a moment: its levels, and its gold less what was spent after it.
+      const held = (snapshot) => upgradeTypes.every((type) => levels[type] >= snapshot.levels[type]) &&
+        back.gold >= snapshot.gold - spentSince(snapshot.at);
+      const before = snapshots.filter((snapshot) => snapshot.at <= killedAt - 1500).at(-1);
+      const newestHeld = snapshots.findLast(held);
+      const secondsLost = (killedAt - (newestHeld ? newestHeld.at : started)) / 1000;
+      lost.push(secondsLost);
+      check(held(before),
+            `killed after ${((killedAt - started) / 1000).toFixed(1)} s of buying (${taps.length} taps), the browser keeps ` +
+            `every level bought 1.5 s before (${JSON.stringify(levels)}) and the gold (${back.gold.toFixed(0)} >= ` +
+            `${(before.gold - spentSince(before.at)).toFixed(0)}); ${secondsLost.toFixed(2)} s lost (looked at every ` +
+            `${((snapshots.at(-1).at - snapshots[0].at) / 1000 / (snapshots.length - 1)).toFixed(2)} s)`);
+    }
+  } finally {
+    await context.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  const sorted = [...lost].sort((a, b) => a - b);
+  console.log(`seconds lost over ${lost.length} kills: most ${sorted.at(-1).toFixed(2)}, median ` +
+              `${sorted[Math.floor(sorted.length / 2)].toFixed(2)} (${lost.map((s) => s.toFixed(2)).join(', ')})`);
 }
 
 // What the page needs of the browser: no tail calls in the binary; a download within its budget, the
@@ -360,8 +650,7 @@ async function binaryAndDownload(url) {
 async function installedAndOffline(browser, url) {
   const context = await browser.newContext(phone({ width: 390, height: 844 }));
   const page = await context.newPage();
-  await page.goto(url.replace('index.html', 'blank.html'));
-  await page.evaluate(() => { localStorage.clear(); localStorage.setItem('tentacle-hole/Gold', 's:4321'); });
+  await layDownSave(page, url, { 'tentacle-hole/Gold': 's:4321' });
   await openGame(page, url);
   const manifest = await page.evaluate(async () => {
     const href = document.querySelector('link[rel="manifest"]').href;
@@ -430,9 +719,7 @@ async function installedAndOffline(browser, url) {
 async function lostContext(browser, url) {
   const context = await browser.newContext({ ...phone({ width: 390, height: 844 }), serviceWorkers: 'block' });
   const page = await context.newPage();
-  await page.goto(url.replace('index.html', 'blank.html'));
-  await page.evaluate((items) => { localStorage.clear(); for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v); },
-                      lateGameSave());
+  await layDownSave(page, url, lateGameSave());
   await openGame(page, url);
   await page.waitForTimeout(2000);
   const lose = (how) => page.evaluate((how) => {
@@ -448,7 +735,7 @@ async function lostContext(browser, url) {
   check(still.frames === lost.frames, `a lost context stops the frames (${lost.frames} -> ${still.frames})`);
   const line = await page.locator('#message').textContent();
   check(await page.locator('#overlay').isVisible() && /progress is kept/.test(line), `a context not back says so: "${line}"`);
-  check(await page.evaluate(() => localStorage.getItem('tentacle-hole/Gold')) !== null, 'and the save is kept');
+  check((await savedValues(page)).Gold !== undefined, 'and the save is kept');
   await lose('restoreContext');
   const back = await waitForReport(page, (r) => r.frames > still.frames + 60 && r.gold > still.gold, 'frames and gold go on');
   check(back.gold > before.gold, `restored, frames resume and the gold keeps rising (${before.gold} -> ${back.gold})`);
@@ -469,8 +756,7 @@ async function phoneShapes(browser, url) {
   const page = await context.newPage();
   for (const [width, height] of shapes) {
     await page.setViewportSize({ width, height });
-    await page.goto(url.replace('index.html', 'blank.html'));
-    await page.evaluate(() => localStorage.clear());
+    await layDownSave(page, url);
     await page.goto(url);
     await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 30000, polling: 'raf' });
     const first = await topBandOfBackground(page);
@@ -721,16 +1007,19 @@ const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || 
 try {
   if (measure) {
     await figures(browser, url);
+  } else if (kills) {
+    await killedBrowser(url, kills, process.argv.includes('--idle'));
   } else {
-    await binaryAndDownload(url);
-    await acceptance(browser, url);
-    await replayInThePage(browser, url);
-    await longSessionInThePage(browser, url);
-    await installedAndOffline(browser, url);
-    await lostContext(browser, url);
-    await phoneShapes(browser, url);
-    await withoutWebGL2(browser, url);
-    await publisherBundle(browser, url);
+    const parts = { binaryAndDownload: () => binaryAndDownload(url), acceptance: () => acceptance(browser, url),
+      replayInThePage: () => replayInThePage(browser, url), longSessionInThePage: () => longSessionInThePage(browser, url),
+      installedAndOffline: () => installedAndOffline(browser, url),
+      lostContext: () => lostContext(browser, url), movedFromLocalStorage: () => movedFromLocalStorage(browser, url),
+      withoutIndexedDb: () => withoutIndexedDb(browser, url), twoTabs: () => twoTabs(browser, url),
+      damagedSave: () => damagedSave(browser, url), copyOfTheSave: () => copyOfTheSave(browser, url),
+      homeScreenHint: () => homeScreenHint(browser, url), killedBrowser: () => killedBrowser(url, 3),
+      phoneShapes: () => phoneShapes(browser, url), withoutWebGL2: () => withoutWebGL2(browser, url),
+      publisherBundle: () => publisherBundle(browser, url) };
+    for (const [name, run] of Object.entries(parts)) if (!only || only.includes(name)) await run();
   }
 } catch (error) {
   console.error(`not ok - ${error.message}`);

@@ -194,6 +194,7 @@ TEST_P(DamagedSave, IsKeptAsideAndAFreshSaveWorks) {
     ASSERT_NE(aside, names.end());
     EXPECT_TRUE(ReadBytes(dir / aside->string()) == original) << "the kept file differs from the damaged one";
     EXPECT_NE(log.Lines()[0].text.find(aside->string()), std::string::npos);
+    EXPECT_TRUE(Store::SetAsideAtStart()) << "the player is told";
 
     store->SetInt("a", 1);
     store.reset();

@@ -1,9 +1,10 @@
-// Three faults of the windows, each played where a player meets it.
+// Faults of the windows and of the save, each played where a player meets it.
 #include "tests/ui/windows/WindowsFixture.h"
 
 #include <memory>
 
 #include "ads/AdManager.h"
+#include "engine/store/MemoryStore.h"
 #include "framework/save/LocalSave.h"
 #include "model/ADTimeMgr.h"
 #include "ui/windows/UpgradePanel.h"
@@ -99,3 +100,34 @@ TEST_F(WindowFaults, NewTentacleLevelIsKeptPerWorldAcrossAChangeOfWorld) {
 }
 
 }  // namespace
+
+// A save with a value that cannot be read: it is set aside and the player is told over the game for
+// a few seconds, once; the rest of the progress plays on.
+TEST(DamagedSave, IsToldOverTheGameForAFewSecondsOnce) {
+    auto store = std::make_unique<engine::MemoryStore>();
+    store->SetString("Gold", "4x#");
+    store->SetInt("World_1_Expand_Level", 3);
+    GameHarness game(1, std::move(store));
+    const auto isOpen = [](std::string_view name) {
+        const auto& open = WindowMgr::Instance().openList;
+        return std::find(open.begin(), open.end(), name) != open.end();
+    };
+    game.RunSeconds(1.2);
+    ASSERT_TRUE(isOpen("MainWindow"));
+    ASSERT_TRUE(isOpen("VexaMsgTipWindow"));
+    const engine::Node* title = UiQuery::Find("Win_VexaMsgTipWindow/Root/imgBG/txtTitle");
+    ASSERT_NE(title, nullptr);
+    std::string shown = title->GetComponent<engine::Text>()->GetText();
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    EXPECT_EQ(shown, "Part of your save could not be read; a copy is kept. The rest of your progress is here.");
+    EXPECT_EQ(UpgradeMgr::Instance().GetLevel(UpgradeType::Expand), 3);
+    game.RunSeconds(3);
+    EXPECT_TRUE(isOpen("VexaMsgTipWindow")) << "a few seconds, not a tip's 1.5";
+    game.RunSeconds(2);
+    EXPECT_FALSE(isOpen("VexaMsgTipWindow"));
+
+    WorldMgr::Instance().ChangeWorld(2);  // the loading screen again
+    game.RunSeconds(1.5);
+    ASSERT_TRUE(isOpen("MainWindow"));
+    EXPECT_FALSE(isOpen("VexaMsgTipWindow")) << "told once";
+}
