@@ -219,23 +219,35 @@ struct GlesRenderer::State {
     std::vector<ShadowVertex> shadowData;
     std::unique_ptr<GlUiPass> ui;
     long long frame = 0;
+    bool programsFinished = false;
     int viewportX = 0, viewportY = 0, fbWidth = 0, fbHeight = 0;
 
+    // The programs are only started here: the first frame's own work goes on while they build.
     void Init() {
-        for (int i = 0; i < kShadingCount; ++i) {
-            MeshProgram& p = meshPrograms[i];
-            p.id = BuildProgram(kShadingNames[i], kMeshVertex, kMeshFragment, kShadingDefines[i]);
-            const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-            if (p.id) p = {p.id, at("uViewProjection"), at("uCamera"), at("uToLight"), at("uLightColor"), at("uAmbient")};
-        }
-        shadowProgram = BuildProgram("shadow", kShadowVertex, kShadowFragment);
-        if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
-        particleProgram = BuildProgram("particle", kParticleVertex, kParticleFragment);
-        if (particleProgram) particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
+        for (int i = 0; i < kShadingCount; ++i)
+            meshPrograms[i].id = StartProgram(kMeshVertex, kMeshFragment, kShadingDefines[i]);
+        shadowProgram = StartProgram(kShadowVertex, kShadowFragment);
+        particleProgram = StartProgram(kParticleVertex, kParticleFragment);
         InitQuads();
         glGenBuffers(1, &instanceBuffer);
         ui = std::make_unique<GlUiPass>(quadIndices);
         glVertexAttrib4f(2, 1, 1, 1, 1);  // meshes without vertex colours
+    }
+
+    void FinishPrograms() {
+        if (programsFinished) return;
+        programsFinished = true;
+        for (int i = 0; i < kShadingCount; ++i) {
+            MeshProgram& p = meshPrograms[i];
+            p.id = FinishProgram(kShadingNames[i], p.id);
+            const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+            if (p.id) p = {p.id, at("uViewProjection"), at("uCamera"), at("uToLight"), at("uLightColor"), at("uAmbient")};
+        }
+        shadowProgram = FinishProgram("shadow", shadowProgram);
+        if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
+        particleProgram = FinishProgram("particle", particleProgram);
+        if (particleProgram) particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
+        ui->FinishPrograms();
     }
 
     void InitQuads() {
@@ -499,6 +511,7 @@ GlesRenderer::~GlesRenderer() {
 }
 
 bool GlesRenderer::Ready() const {
+    if (!lost_) state_->FinishPrograms();
     return !lost_ && state_->MeshesReady() && state_->shadowProgram && state_->particleProgram && state_->ui->Ready();
 }
 
@@ -548,6 +561,7 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.FinishPrograms();
     if (!s.MeshesReady()) return;
 
     glEnable(GL_DEPTH_TEST);
