@@ -229,7 +229,7 @@ async function figures(browser, url) {
   const cold = [], tappable = [];
   await page.goto(url.replace('index.html', 'blank.html'));
   await page.evaluate(() => { localStorage.clear(); localStorage.setItem('tentacle-hole/Gold', 's:1000'); });
-  for (let i = 0; i < 3; ++i) {
+  for (let i = 0; i < 5; ++i) {
     cold.push(await openGame(page, url));
     // The first tap that can buy: the Add button shown and interactable, looked for every animation frame.
     tappable.push(await page.waitForFunction(() => {
@@ -238,7 +238,9 @@ async function figures(browser, url) {
       return report.state === 'Main' && add?.interactable && performance.now();
     }, null, { polling: 'raf', timeout: 30000 }).then((handle) => handle.jsonValue()));
   }
-  console.log(`first frame after navigation, ms: ${cold.map((ms) => ms.toFixed(0)).join(', ')}`);
+  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  console.log(`first frame after navigation, ms: ${cold.map((ms) => ms.toFixed(0)).join(', ')} ` +
+              `(median ${median(cold).toFixed(0)})`);
   console.log(`a tap can buy after navigation, ms: ${tappable.map((ms) => ms.toFixed(0)).join(', ')}`);
   const phases = await page.evaluate(() => {
     const done = (name) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(name))?.responseEnd ?? 0;
@@ -429,6 +431,37 @@ async function phoneShapes(browser, url) {
   await context.close();
 }
 
+// On a slow connection (throttled through the DevTools protocol) the bar follows the bytes: sampled
+// every 50 ms, it never strays far from the share of the loading time gone by, and it is full when the
+// game shows.
+async function loadingBarOnASlowConnection(browser, url) {
+  const context = await browser.newContext({ ...phone({ width: 390, height: 844 }), serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.barSamples = [];
+    const sample = () => {
+      const fill = document.getElementById('fill');
+      if (fill) window.barSamples.push([performance.now(), parseFloat(fill.style.width) || 0]);
+      if (!window.Module || Module.firstFrameMs === undefined) setTimeout(sample, 50);
+    };
+    sample();
+  });
+  const network = await context.newCDPSession(page);
+  await network.send('Network.enable');
+  await network.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 1600 * 1024 / 8, uploadThroughput: 400 * 1024 / 8 });
+  await page.goto(url, { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 60000 });
+  const samples = await page.evaluate(() => window.barSamples);
+  const moving = samples.filter(([, width]) => width > 0 && width < 100);
+  const [start, end] = [moving[0][0], samples.find(([, width]) => width >= 99.9)[0]];
+  const worst = Math.max(...moving.map(([t, width]) => Math.abs(width - 100 * (t - start) / (end - start))));
+  check(samples.at(-1)[1] >= 99.9 && end - start > 1000 && worst < 25,
+        `on a slow connection the bar moves evenly: full in ${((end - start) / 1000).toFixed(1)} s, at most ` +
+        `${worst.toFixed(0)} points from the time gone by (${moving.length} samples)`);
+  await context.close();
+}
+
 // Without WebGL 2 the page says so instead of loading the game.
 async function withoutWebGL2(browser, url) {
   const context = await browser.newContext();
@@ -465,6 +498,7 @@ try {
     await lostContext(browser, url);
     await phoneShapes(browser, url);
     await withoutWebGL2(browser, url);
+    await loadingBarOnASlowConnection(browser, url);
   }
 } catch (error) {
   console.error(`not ok - ${error.message}`);
