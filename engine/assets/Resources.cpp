@@ -1,6 +1,6 @@
 #include "engine/assets/Resources.h"
 
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -69,14 +69,15 @@ std::optional<std::string> Resources::ReadText(std::string_view resourcePath, Re
     const auto file = FileOf(resourcePath, kind);
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
-    // One read of the whole file: copying through the stream buffer goes byte by byte, which the
-    // browser build pays for dearly at start-up.
-    std::ifstream in(*file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in.tellg();
-    if (!in || size < 0) return std::nullopt;
+    // One read of the whole file, through C's stdio: the browser build then carries no iostreams.
+    const std::uintmax_t size = std::filesystem::file_size(*file, ec);
+    if (ec) return std::nullopt;
     std::string text(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return std::nullopt;
+    std::FILE* in = std::fopen(file->c_str(), "rb");
+    if (!in) return std::nullopt;
+    const bool read = std::fread(text.data(), 1, text.size(), in) == text.size();
+    std::fclose(in);
+    if (!read) return std::nullopt;
     return text;
 }
 

@@ -33,6 +33,11 @@ private:
     std::uint64_t value_;
 };
 
+struct BoundingSphere {
+    Vec3 centre;
+    float radius = 0;
+};
+
 struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;    // one per position (smooth shading; flat shading ignores them)
@@ -43,10 +48,20 @@ struct Mesh {
     // Every triangle winds clockwise seen from its front (outside), so back faces may be skipped.
     // Off by default: a generated mesh of unknown winding is drawn from both sides.
     bool oneSided = false;
+    // Each triangle's vertices carry its face's normal (a box, not a smooth sphere): flat shading may
+    // light them per vertex.
+    bool faceNormals = false;
 
     void Clear() { positions.clear(); normals.clear(); colors.clear(); indices.clear(); }
     void MarkChanged() { ++version; }
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    // Around every position; worked out again only after the version moved.
+    BoundingSphere Bounds() const;
+
+private:
+    mutable BoundingSphere bounds_;
+    mutable std::uint32_t boundsVersion_ = 0;
+    mutable bool boundsKnown_ = false;
 };
 
 // The shared primitive by name ("box", "sphere", "cylinder", "cone", "capsule", "plane", "disc",

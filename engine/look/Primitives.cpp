@@ -199,13 +199,14 @@ Mesh Quad() {
 struct Primitive {
     std::string_view name;
     Mesh (*build)();
+    bool faceNormals;
 };
 constexpr std::array kPrimitives{
-    Primitive{"box", Box},         Primitive{"sphere", [] { return Sphere(0.5f); }},
-    Primitive{"cylinder", Cylinder}, Primitive{"cone", Cone},
-    Primitive{"capsule", Capsule}, Primitive{"plane", Plane},
-    Primitive{"disc", Disc},       Primitive{"prism", Prism},
-    Primitive{"torus", Torus},     Primitive{"quad", Quad},
+    Primitive{"box", Box, true},           Primitive{"sphere", [] { return Sphere(0.5f); }, false},
+    Primitive{"cylinder", Cylinder, false}, Primitive{"cone", Cone, false},
+    Primitive{"capsule", Capsule, false},  Primitive{"plane", Plane, true},
+    Primitive{"disc", Disc, true},         Primitive{"prism", Prism, true},
+    Primitive{"torus", Torus, false},      Primitive{"quad", Quad, true},
 };
 
 }  // namespace
@@ -216,6 +217,7 @@ const Mesh* PrimitiveMesh(std::string_view name) {
         for (size_t i = 0; i < kPrimitives.size(); ++i) {
             built[i] = kPrimitives[i].build();
             built[i].oneSided = true;
+            built[i].faceNormals = kPrimitives[i].faceNormals;
         }
         return built;
     }();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/anim/ParticleSystem.h"
@@ -54,9 +55,44 @@ bool OpaqueOrder(const MeshDraw& a, const MeshDraw& b) {
     return a.depth < b.depth;
 }
 
+// The six planes of the view's clip volume, inward, from the rows of the view-projection matrix.
+class Frustum {
+public:
+    explicit Frustum(const Mat4& viewProjection) {
+        const auto row = [&](int r) { return Vec4{viewProjection.m[r], viewProjection.m[4 + r], viewProjection.m[8 + r],
+                                                  viewProjection.m[12 + r]}; };
+        const Vec4 w = row(3);
+        for (int axis = 0; axis < 3; ++axis) {
+            const Vec4 a = row(axis);
+            planes_[2 * axis] = Normalised({w.x + a.x, w.y + a.y, w.z + a.z, w.w + a.w});
+            planes_[2 * axis + 1] = Normalised({w.x - a.x, w.y - a.y, w.z - a.z, w.w - a.w});
+        }
+    }
+
+    bool Sees(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes_)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+        return true;
+    }
+
+private:
+    static Vec4 Normalised(Vec4 p) {
+        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        return length > 0 ? Vec4{p.x / length, p.y / length, p.z / length, p.w / length} : p;
+    }
+
+    Vec4 planes_[6];
+};
+
+// The longest of the matrix's axes: how far a unit away from the origin may end up at most.
+float LargestScale(const Mat4& m) {
+    const auto column = [&](int c) { return m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]; };
+    return std::sqrt(std::max({column(0), column(1), column(2)}));
+}
+
 class Collector {
 public:
-    explicit Collector(RenderList& out) : out_(out) {}
+    explicit Collector(RenderList& out) : out_(out), frustum_(out.view.viewProjection) {}
 
     void Walk(const Node& node) {
         if (!node.ActiveSelf()) return;
@@ -83,16 +119,27 @@ private:
         const Color color = renderer.GetColor();
         if (color.a <= 0.001f) return;
         const Mat4& world = node.LocalToWorld();
-        const float depth = Vec3::Dot(world.Translation() - out_.view.cameraPosition, out_.view.cameraForward);
+        const BoundingSphere bounds = mesh->Bounds();
+        const Vec3 centre = world.MultiplyPoint(bounds.centre);
+        const float radius = bounds.radius * LargestScale(world);
+        if (!frustum_.Sees(centre, radius)) return;
+        const auto along = [&](Vec3 point) { return Vec3::Dot(point - out_.view.cameraPosition, out_.view.cameraForward); };
         const Material& material = renderer.GetMaterial();
-        const Shading shading = material.unlit ? Shading::Unlit : material.smooth ? Shading::Smooth : Shading::Flat;
-        const MeshDraw draw{mesh, shading, Mirrored(world), world, color, depth};
-        (material.transparent || color.a < 0.999f ? out_.blended : out_.opaque).push_back(draw);
+        const Shading shading = material.unlit    ? Shading::Unlit
+                                : material.smooth ? Shading::Smooth
+                                : mesh->faceNormals ? Shading::Faces
+                                                    : Shading::Flat;
+        // Opaque draws go by their far edge: a ground piece goes after the smaller ones standing on
+        // it, whose pixels it then skips at the depth test instead of shading them first.
+        const bool blended = material.transparent || color.a < 0.999f;
+        const MeshDraw draw{mesh, shading, Mirrored(world), world, color,
+                            blended ? along(world.Translation()) : along(centre) + radius};
+        (blended ? out_.blended : out_.opaque).push_back(draw);
     }
 
     void Add(const Node& node, const BlobShadow& shadow) {
         const float radius = shadow.Radius() * std::max(node.LossyScale().x, node.LossyScale().z);
-        if (radius <= 0 || shadow.Opacity() <= 0) return;
+        if (radius <= 0 || shadow.Opacity() <= 0 || !frustum_.Sees(node.Position(), radius)) return;
         out_.shadows.push_back({node.Position(), radius, shadow.Opacity()});
     }
 
@@ -107,6 +154,7 @@ private:
     }
 
     RenderList& out_;
+    Frustum frustum_;
     bool foundLight_ = false;
 };
 

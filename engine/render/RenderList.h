@@ -27,7 +27,8 @@ struct ViewSetup {
     Color ambient;
 };
 
-enum class Shading : std::uint8_t { Flat, Smooth, Unlit };
+// Faces: flat, on a mesh whose vertices carry their face's normal, so it may be lit per vertex.
+enum class Shading : std::uint8_t { Flat, Smooth, Unlit, Faces };
 
 struct MeshDraw {
     const Mesh* mesh;
@@ -35,7 +36,9 @@ struct MeshDraw {
     bool mirrored;  // a negative scale turns the winding over
     Mat4 world;
     Color color;
-    float depth;  // along the view: opaque draws near to far within a batch, blended far to near
+    // Along the view: of the far edge of its bounds for opaque draws (near to far within a batch), of
+    // the centre for blended ones (far to near).
+    float depth;
 };
 
 // Neighbouring draws one instanced call draws together: the same mesh, shading and handedness.

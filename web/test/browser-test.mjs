@@ -329,7 +329,7 @@ async function figures(browser, url) {
   console.log(`${pixelRatio} pixels per CSS pixel, ${os.availableParallelism()} cores`);
   const cold = [], tappable = [];
   await layDownSave(page, url, { 'tentacle-hole/Gold': 's:1000' });
-  for (let i = 0; i < 3; ++i) {
+  for (let i = 0; i < 5; ++i) {
     cold.push(await openGame(page, url));
     // The first tap that can buy: the Add button shown and interactable, looked for every animation frame.
     tappable.push(await page.waitForFunction(() => {
@@ -338,7 +338,9 @@ async function figures(browser, url) {
       return report.state === 'Main' && add?.interactable && performance.now();
     }, null, { polling: 'raf', timeout: 30000 }).then((handle) => handle.jsonValue()));
   }
-  console.log(`first frame after navigation, ms: ${cold.map((ms) => ms.toFixed(0)).join(', ')}`);
+  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  console.log(`first frame after navigation, ms: ${cold.map((ms) => ms.toFixed(0)).join(', ')} ` +
+              `(median ${median(cold).toFixed(0)})`);
   console.log(`a tap can buy after navigation, ms: ${tappable.map((ms) => ms.toFixed(0)).join(', ')}`);
   const phases = await page.evaluate(() => {
     const done = (name) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(name))?.responseEnd ?? 0;
@@ -635,7 +637,7 @@ async function binaryAndDownload(url) {
   check(tailCalls === 0, `the binary has no tail-call instruction (${tailCalls})`);
   const packed = (suffix) => ['game.js', 'game.wasm', 'game.data']
     .reduce((sum, file) => sum + fs.statSync(path.join(root, file + suffix)).size, 0);
-  check(packed('.gz') <= 600 * 1024, `the download is at most 600 KB gzip (${(packed('.gz') / 1024).toFixed(0)} KB, ` +
+  check(packed('.gz') <= 520 * 1024, `the download is at most 520 KB gzip (${(packed('.gz') / 1024).toFixed(0)} KB, ` +
         `brotli ${(packed('.br') / 1024).toFixed(0)} KB)`);
   for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
     const response = await fetch(url.replace('index.html', 'game.wasm'), { headers: { 'Accept-Encoding': encoding } });
@@ -782,6 +784,37 @@ async function phoneShapes(browser, url) {
   const canvas = await page.locator('#canvas').boundingBox();
   check(!(await hint.isVisible()) && canvas.width === 390 && canvas.height === 844 && (await topBandOfBackground(page)) < 0.05,
         'upright again, the game fills the screen as before');
+  await context.close();
+}
+
+// On a slow connection (throttled through the DevTools protocol) the bar follows the bytes: sampled
+// every 50 ms, it never strays far from the share of the loading time gone by, and it is full when the
+// game shows.
+async function loadingBarOnASlowConnection(browser, url) {
+  const context = await browser.newContext({ ...phone({ width: 390, height: 844 }), serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.barSamples = [];
+    const sample = () => {
+      const fill = document.getElementById('fill');
+      if (fill) window.barSamples.push([performance.now(), parseFloat(fill.style.width) || 0]);
+      if (!window.Module || Module.firstFrameMs === undefined) setTimeout(sample, 50);
+    };
+    sample();
+  });
+  const network = await context.newCDPSession(page);
+  await network.send('Network.enable');
+  await network.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 1600 * 1024 / 8, uploadThroughput: 400 * 1024 / 8 });
+  await page.goto(url, { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 60000 });
+  const samples = await page.evaluate(() => window.barSamples);
+  const moving = samples.filter(([, width]) => width > 0 && width < 100);
+  const [start, end] = [moving[0][0], samples.find(([, width]) => width >= 99.9)[0]];
+  const worst = Math.max(...moving.map(([t, width]) => Math.abs(width - 100 * (t - start) / (end - start))));
+  check(samples.at(-1)[1] >= 99.9 && end - start > 1000 && worst < 25,
+        `on a slow connection the bar moves evenly: full in ${((end - start) / 1000).toFixed(1)} s, at most ` +
+        `${worst.toFixed(0)} points from the time gone by (${moving.length} samples)`);
   await context.close();
 }
 
@@ -1018,6 +1051,7 @@ try {
       damagedSave: () => damagedSave(browser, url), copyOfTheSave: () => copyOfTheSave(browser, url),
       homeScreenHint: () => homeScreenHint(browser, url), killedBrowser: () => killedBrowser(url, 3),
       phoneShapes: () => phoneShapes(browser, url), withoutWebGL2: () => withoutWebGL2(browser, url),
+      loadingBarOnASlowConnection: () => loadingBarOnASlowConnection(browser, url),
       publisherBundle: () => publisherBundle(browser, url) };
     for (const [name, run] of Object.entries(parts)) if (!only || only.includes(name)) await run();
   }

@@ -24,13 +24,14 @@ function pick(file, acceptEncoding) {
   return [file, null];
 }
 
-// The page's policy: its inline script by its hash, WebAssembly, and the publisher's origins for
+// The page's policy: its inline script by its hash, WebAssembly, game.js run from the bytes the page
+// fetched itself (a blob), and the publisher's origins for
 // their scripts, their requests, their pixels and their ads' frames.
 function securityPolicy(html, origins) {
   const inline = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)]
     .map((m) => `'sha256-${crypto.createHash('sha256').update(m[1]).digest('base64')}'`);
   const others = origins.join(' ');
-  return [`default-src 'self'`, `script-src 'self' 'wasm-unsafe-eval' ${inline.join(' ')} ${others}`,
+  return [`default-src 'self'`, `script-src 'self' blob: 'wasm-unsafe-eval' ${inline.join(' ')} ${others}`,
     `connect-src 'self' ${others}`, `img-src 'self' data: ${others}`, `frame-src ${others || "'none'"}`,
     `style-src 'self' 'unsafe-inline'`, `worker-src 'self'`, `manifest-src 'self'`, `object-src 'none'`,
     `base-uri 'none'`].join('; ');

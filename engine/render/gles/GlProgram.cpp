@@ -17,46 +17,52 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return text;
 }
 
-GLuint Compile(const char* name, GLenum kind, const char* defines, const char* source) {
+// Attached and flagged for deletion: it goes with the program, and its log stays readable till then.
+void AttachCompiled(GLuint program, GLenum kind, const char* defines, const char* source) {
     const GLuint shader = glCreateShader(kind);
     const char* parts[] = {"#version 300 es\n", defines, source};
     glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+}
+
+// Logs each attached shader that did not compile; false when all did.
+bool ReportCompileErrors(const char* name, GLuint program) {
+    GLuint shaders[2] = {0, 0};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 2, &count, shaders);
+    bool reported = false;
+    for (GLsizei i = 0; i < count; ++i) {
+        GLint ok = 0, kind = 0;
+        glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &ok);
+        if (ok) continue;
+        glGetShaderiv(shaders[i], GL_SHADER_TYPE, &kind);
         Log::Error("shader {0} ({1}) does not compile: {2}", name, kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                   InfoLog(shader, false));
-        glDeleteShader(shader);
-        return 0;
+                   InfoLog(shaders[i], false));
+        reported = true;
     }
-    return shader;
+    return reported;
 }
 
 }  // namespace
 
-GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource, const char* defines) {
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, defines, vertexSource);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
+GLuint StartProgram(const char* vertexSource, const char* fragmentSource, const char* defines) {
     const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    AttachCompiled(program, GL_VERTEX_SHADER, defines, vertexSource);
+    AttachCompiled(program, GL_FRAGMENT_SHADER, defines, fragmentSource);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    return program;
+}
+
+GLuint FinishProgram(const char* name, GLuint program) {
+    if (!program) return 0;
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("shader {0} does not link: {1}", name, InfoLog(program, true));
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+    if (ok) return program;
+    if (!ReportCompileErrors(name, program)) Log::Error("shader {0} does not link: {1}", name, InfoLog(program, true));
+    glDeleteProgram(program);
+    return 0;
 }
 
 }  // namespace engine

@@ -101,15 +101,7 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* pixels) {
 }  // namespace
 
 GlUiPass::GlUiPass(GLuint quadIndices) : quadIndices_(quadIndices) {
-    for (int i = 0; i < kUiProgramCount; ++i) {
-        Program& p = programs_[i];
-        p.id = BuildProgram(kVariantNames[i], kUiVertex, kUiFragment, kVariants[i]);
-        if (!p.id) continue;
-        glUseProgram(p.id);
-        glUniform1i(glGetUniformLocation(p.id, "uFont"), 0);
-        glUniform1i(glGetUniformLocation(p.id, "uSprite"), 1);
-        p.screen = glGetUniformLocation(p.id, "uScreen");
-    }
+    for (int i = 0; i < kUiProgramCount; ++i) programs_[i].id = StartProgram(kUiVertex, kUiFragment, kVariants[i]);
     const FontAtlas& atlas = Font::Default().Atlas();
     fontTexture_ = MakeTexture(atlas.width, atlas.height, GL_RED, atlas.pixels.data());
     fontVersion_ = atlas.version;
@@ -123,6 +115,18 @@ GlUiPass::GlUiPass(GLuint quadIndices) : quadIndices_(quadIndices) {
     for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
     PointAttributes(0);
     glBindVertexArray(0);
+}
+
+void GlUiPass::FinishPrograms() {
+    for (int i = 0; i < kUiProgramCount; ++i) {
+        Program& p = programs_[i];
+        p.id = FinishProgram(kVariantNames[i], p.id);
+        if (!p.id) continue;
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uFont"), 0);
+        glUniform1i(glGetUniformLocation(p.id, "uSprite"), 1);
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+    }
 }
 
 void GlUiPass::Release() {

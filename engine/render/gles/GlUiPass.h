@@ -15,6 +15,7 @@ namespace engine {
 class GlUiPass {
 public:
     // `quadIndices`: an element buffer of kQuadsPerChunk quads (0 1 2, 0 2 3, 4 5 6, ...).
+    // Starts its programs (see GlProgram.h); FinishPrograms before Ready or Draw.
     explicit GlUiPass(GLuint quadIndices);
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;
@@ -23,6 +24,7 @@ public:
 
     static constexpr int kQuadsPerChunk = 65536 / 4;  // what 16-bit indices reach
 
+    void FinishPrograms();
     bool Ready() const;
     void Draw(const UiBatch& batch, int width, int height, FrameStats& stats);
 

@@ -28,18 +28,32 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef FACES
+uniform vec3 uCamera;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
     vColor = aColor * aInstanceColor;
+#ifdef FACES
+    vec3 n = normalize(vNormal);
+    if (dot(n, uCamera - vWorld) < 0.0) n = -n;
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vColor.rgb = min(vColor.rgb * (uAmbient + (vec3(1.0) - uAmbient) * uLightColor * diffuse), vec3(1.0));
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// A variant per shading (FLAT, SMOOTH, UNLIT). Flat shading takes the face normal from the
+// A variant per shading (FLAT, SMOOTH, UNLIT, FACES). Flat shading takes the face normal from the
 // screen-space derivatives of the world position, so shared vertices stay shared; smooth normals are
-// turned toward the camera, as generated meshes may wind either way.
+// turned toward the camera, as generated meshes may wind either way. A mesh whose vertices carry
+// their face's normal is lit per vertex instead (FACES: the same light, and the fragments, most of
+// the software rasteriser's frame, only pass the colour on).
 constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
@@ -69,9 +83,10 @@ void main() {
 }
 )";
 
-constexpr int kShadingCount = 3;  // Shading::Flat, Smooth, Unlit
-constexpr const char* kShadingDefines[kShadingCount] = {"#define FLAT\n", "", "#define UNLIT\n"};
-constexpr const char* kShadingNames[kShadingCount] = {"mesh flat", "mesh smooth", "mesh unlit"};
+constexpr int kShadingCount = 4;  // Shading::Flat, Smooth, Unlit, Faces
+constexpr const char* kShadingDefines[kShadingCount] = {"#define FLAT\n", "", "#define UNLIT\n",
+                                                        "#define FACES\n#define UNLIT\n"};
+constexpr const char* kShadingNames[kShadingCount] = {"mesh flat", "mesh smooth", "mesh unlit", "mesh faces"};
 
 constexpr const char* kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aDisc;  // xy: -1..1 across the disc, z: opacity
@@ -204,23 +219,35 @@ struct GlesRenderer::State {
     std::vector<ShadowVertex> shadowData;
     std::unique_ptr<GlUiPass> ui;
     long long frame = 0;
+    bool programsFinished = false;
     int viewportX = 0, viewportY = 0, fbWidth = 0, fbHeight = 0;
 
+    // The programs are only started here: the first frame's own work goes on while they build.
     void Init() {
-        for (int i = 0; i < kShadingCount; ++i) {
-            MeshProgram& p = meshPrograms[i];
-            p.id = BuildProgram(kShadingNames[i], kMeshVertex, kMeshFragment, kShadingDefines[i]);
-            const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-            if (p.id) p = {p.id, at("uViewProjection"), at("uCamera"), at("uToLight"), at("uLightColor"), at("uAmbient")};
-        }
-        shadowProgram = BuildProgram("shadow", kShadowVertex, kShadowFragment);
-        if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
-        particleProgram = BuildProgram("particle", kParticleVertex, kParticleFragment);
-        if (particleProgram) particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
+        for (int i = 0; i < kShadingCount; ++i)
+            meshPrograms[i].id = StartProgram(kMeshVertex, kMeshFragment, kShadingDefines[i]);
+        shadowProgram = StartProgram(kShadowVertex, kShadowFragment);
+        particleProgram = StartProgram(kParticleVertex, kParticleFragment);
         InitQuads();
         glGenBuffers(1, &instanceBuffer);
         ui = std::make_unique<GlUiPass>(quadIndices);
         glVertexAttrib4f(2, 1, 1, 1, 1);  // meshes without vertex colours
+    }
+
+    void FinishPrograms() {
+        if (programsFinished) return;
+        programsFinished = true;
+        for (int i = 0; i < kShadingCount; ++i) {
+            MeshProgram& p = meshPrograms[i];
+            p.id = FinishProgram(kShadingNames[i], p.id);
+            const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+            if (p.id) p = {p.id, at("uViewProjection"), at("uCamera"), at("uToLight"), at("uLightColor"), at("uAmbient")};
+        }
+        shadowProgram = FinishProgram("shadow", shadowProgram);
+        if (shadowProgram) shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
+        particleProgram = FinishProgram("particle", particleProgram);
+        if (particleProgram) particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
+        ui->FinishPrograms();
     }
 
     void InitQuads() {
@@ -484,6 +511,7 @@ GlesRenderer::~GlesRenderer() {
 }
 
 bool GlesRenderer::Ready() const {
+    if (!lost_) state_->FinishPrograms();
     return !lost_ && state_->MeshesReady() && state_->shadowProgram && state_->particleProgram && state_->ui->Ready();
 }
 
@@ -533,14 +561,16 @@ void GlesRenderer::Submit(const RenderList& list, FrameStats& stats) {
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.FinishPrograms();
     if (!s.MeshesReady()) return;
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(GL_LESS);  // at a tie the piece drawn first, the smaller one lying on the other, stays
     glDisable(GL_BLEND);
     s.SetFrameUniforms(view);
     s.UploadInstances(list);
     s.DrawMeshes(list.opaque, 0, stats);
+    glDepthFunc(GL_LEQUAL);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

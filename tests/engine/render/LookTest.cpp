@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
@@ -216,6 +218,73 @@ TEST(NullRendererTest, CountsWhatIsVisibleOnly) {
     EXPECT_EQ(renderer.Stats().drawCalls, 3);  // the opaque boxes in one batch, the faded one, the shadows
     EXPECT_EQ(renderer.Stats().triangles, 3 * 12 + 2 * 2);
     Scene::SetActive(nullptr);
+}
+
+// The default view stands at (0, 7.5, -10) looking down the road (+z) and 35 degrees down.
+TEST(CollectFrameTest, DrawsOnlyWhatReachesIntoTheView) {
+    struct Case { const char* name; Vec3 position; Vec3 scale; bool drawn; };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, {1, 1, 1}, true},
+        {"behind the camera", {0, 0, -30}, {1, 1, 1}, false},
+        {"far to the side", {200, 0, 10}, {1, 1, 1}, false},
+        {"past the far plane", {0, 0, 2000}, {1, 1, 1}, false},
+        {"its centre aside, its width reaching in", {60, 0, 10}, {130, 1, 1}, true},
+        {"its centre past the edge (x 6.7 there), its side inside", {7.2f, 0, 10}, {2, 2, 2}, true},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        Scene::SetActive(&scene);
+        Node* node = scene.CreateNode(c.name);
+        node->AddComponent<MeshRenderer>()->SetPrimitive("box");
+        node->SetPosition(c.position);
+        node->SetLocalScale(c.scale);
+        node->AddComponent<BlobShadow>();
+        NullRenderer renderer;
+        renderer.DrawFrame(scene);
+        EXPECT_EQ(renderer.LastList().opaque.size(), c.drawn ? 1u : 0u) << c.name;
+        EXPECT_EQ(renderer.LastList().shadows.size(), c.drawn ? 1u : 0u) << c.name;
+        Scene::SetActive(nullptr);
+    }
+}
+
+// A ground piece is drawn after what lies on it, whatever their centres; boxes and planes are lit per
+// vertex, round primitives by their faces on screen.
+TEST(CollectFrameTest, OrdersGroundLastAndPicksTheShading) {
+    Scene scene;
+    Scene::SetActive(&scene);
+    Node* ground = scene.CreateNode("Ground");
+    ground->AddComponent<MeshRenderer>()->SetPrimitive("plane");
+    ground->SetLocalScale({400, 1, 400});
+    Node* mark = scene.CreateNode("Mark");
+    mark->AddComponent<MeshRenderer>()->SetPrimitive("plane");
+    mark->SetPosition({0, 0.01f, 30});
+    Node* drum = scene.CreateNode("Drum");
+    drum->AddComponent<MeshRenderer>()->SetPrimitive("cylinder");
+    drum->SetPosition({0, 0, 10});
+    NullRenderer renderer;
+    renderer.DrawFrame(scene);
+    const auto& opaque = renderer.LastList().opaque;
+    ASSERT_EQ(opaque.size(), 3u);
+    const auto at = [&](const Node* node) {
+        return std::find_if(opaque.begin(), opaque.end(), [&](const MeshDraw& d) { return d.world.Translation() == node->Position(); });
+    };
+    EXPECT_LT(at(mark)->depth, at(ground)->depth);
+    EXPECT_EQ(at(mark)->shading, Shading::Faces);
+    EXPECT_EQ(at(drum)->shading, Shading::Flat);
+    Scene::SetActive(nullptr);
+}
+
+TEST(MeshBoundsTest, FollowTheMeshAcrossVersions) {
+    Mesh mesh;
+    mesh.positions = {{-1, 0, 0}, {3, 0, 0}};
+    EXPECT_EQ(mesh.Bounds().centre, (Vec3{1, 0, 0}));
+    EXPECT_FLOAT_EQ(mesh.Bounds().radius, 2);
+    mesh.positions.push_back({1, 5, 0});
+    mesh.MarkChanged();
+    EXPECT_EQ(mesh.Bounds().centre, (Vec3{1, 2.5f, 0}));
+    EXPECT_FLOAT_EQ(mesh.Bounds().radius, std::sqrt(10.25f));
+    const BoundingSphere sphere = PrimitiveMesh("sphere")->Bounds();
+    EXPECT_NEAR(sphere.radius, 0.5f, 1e-5f);
 }
 
 }  // namespace
