@@ -151,8 +151,42 @@ private:
         } else if (filled) {
             CutLinear(image, rect, uvLow, uvHigh);
         }
-        if (style.radius > 0 || style.fill < 1) style.program = sprite ? UiProgram::ShapedSprite : UiProgram::Shape;
+        if (style.fill < 1) style.program = sprite ? UiProgram::RadialSprite : UiProgram::Radial;
+        else if (style.radius > 0) style.program = sprite ? UiProgram::ShapedSprite : UiProgram::Shape;
+        if (style.fill >= 1 && MostlyPlain(rect, style.radius))
+            return Rounded(toScreen, rect, uvLow, uvHigh, style, sprite ? UiProgram::Sprite : UiProgram::Solid);
         Quad(toScreen, rect, uvLow, uvHigh, style);
+    }
+
+    // A rounded rect whose corners cover under half of it (a card, a button, a pill; not a circle).
+    static bool MostlyPlain(const Rect& rect, float radius) {
+        return radius > 0 && 4 * radius * radius < rect.width * rect.height * 0.5f;
+    }
+
+    // Only the corners need the edge maths: the cross between them is drawn plain, the software
+    // rasteriser's cheapest quad, and its straight edges fall on whole pixels as an unrounded rect's do.
+    void Rounded(const Affine& toScreen, const Rect& rect, Vec2 uvLow, Vec2 uvHigh, const QuadStyle& style,
+                 UiProgram plain) {
+        const float r = style.radius;
+        const float xs[4] = {rect.x, rect.x + r, rect.XMax() - r, rect.XMax()};
+        const float ys[4] = {rect.y, rect.y + r, rect.YMax() - r, rect.YMax()};
+        const auto uvAt = [&](float x, float y) {
+            return Vec2{uvLow.x + (uvHigh.x - uvLow.x) * (x - rect.x) / rect.width,
+                        uvLow.y + (uvHigh.y - uvLow.y) * (y - rect.y) / rect.height};
+        };
+        const auto part = [&](float x0, float y0, float x1, float y1, const QuadStyle& s) {
+            if (x1 <= x0 || y1 <= y0) return;
+            Quad(toScreen, {x0, y0, x1 - x0, y1 - y0}, uvAt(x0, y0), uvAt(x1, y1), s);
+        };
+        QuadStyle cross = style;
+        cross.program = plain;
+        part(xs[1], ys[0], xs[2], ys[3], cross);
+        part(xs[0], ys[1], xs[1], ys[2], cross);
+        part(xs[2], ys[1], xs[3], ys[2], cross);
+        for (int corner = 0; corner < 4; ++corner) {
+            const int col = corner % 2 * 2, row = corner / 2 * 2;
+            part(xs[col], ys[row], xs[col + 1], ys[row + 1], style);
+        }
     }
 
     // Horizontal fill grows from the left (origin 0) or the right (1); vertical from the bottom (0)

@@ -1,5 +1,5 @@
-// The UI batch on the CPU: where text lands in its rect, which layer draws on top, and what a hidden
-// or transparent subtree leaves out.
+// The UI batch on the CPU: where text lands in its rect, which layer draws on top, what a hidden
+// or transparent subtree leaves out, and which quads pay for the shape's edge maths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,6 +113,57 @@ TEST_F(UiBatchTest, HiddenFadedOrEmptyGraphicsLeaveNoQuads) {
     empty->SetFillAmount(0);
     Item(layer, {100, 100})->AddComponent<Text>();  // no text
     EXPECT_EQ(Build().QuadCount(), 0);
+}
+
+// A rounded card is its plain cross and four shaped corners, tiling the rect once; a shape whose
+// corners are most of it, or a radial fill, stays one quad of its own program.
+TEST_F(UiBatchTest, OnlyTheCornersOfARoundedCardPayForTheirShape) {
+    struct Case {
+        const char* name;
+        Vec2 size;
+        ImageShape shape;
+        bool radial;
+        int quads;
+        int shapedQuads;
+        UiProgram shaped;
+    };
+    const Case cases[] = {
+        {"card", {200, 100}, ImageShape::Rounded, false, 7, 4, UiProgram::Shape},
+        {"pill", {300, 60}, ImageShape::Circle, false, 5, 4, UiProgram::Shape},
+        {"circle", {80, 80}, ImageShape::Circle, false, 1, 1, UiProgram::Shape},
+        {"radial card", {200, 100}, ImageShape::Rounded, true, 1, 1, UiProgram::Radial},
+        {"plain", {200, 100}, ImageShape::Rect, false, 1, 0, UiProgram::Shape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* layer = Layer(0);
+        auto* image = Item(layer, c.size)->AddComponent<Image>();
+        image->SetShape(c.shape);
+        image->SetRadius(20);
+        if (c.radial) {
+            image->SetType(ImageType::Filled);
+            image->SetFillMethod(FillMethod::Radial360);
+            image->SetFillAmount(0.5f);
+        }
+        const UiBatch& batch = Build();
+        ASSERT_EQ(batch.QuadCount(), c.quads);
+        int shaped = 0;
+        for (const UiCommand& command : batch.commands)
+            if (command.program != UiProgram::Solid) {
+                EXPECT_EQ(command.program, c.shaped);
+                shaped += command.quadCount;
+            }
+        EXPECT_EQ(shaped, c.shapedQuads);
+        float area = 0;
+        for (int q = 0; q < batch.QuadCount(); ++q) {
+            const UiVertex* v = &batch.vertices[static_cast<size_t>(q) * 4];
+            area += std::abs((v[2].x - v[0].x) * (v[2].y - v[0].y));
+        }
+        const Box box = Bounds(batch);
+        EXPECT_NEAR(area, (box.right - box.left) * (box.bottom - box.top), 0.5f) << "the parts overlap or leave gaps";
+        Scene::Destroy(layer);
+        scene_.FlushDestroyed();
+    }
 }
 
 }  // namespace
