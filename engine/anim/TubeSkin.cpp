@@ -107,7 +107,8 @@ void TubeSkin::Layout(int bones) {
     const auto tip = static_cast<std::uint32_t>(rings_ * sides);
     for (int k = 0; k < sides; ++k) {
         const auto base = static_cast<std::uint32_t>((rings_ - 1) * sides);
-        idx.insert(idx.end(), {base + static_cast<std::uint32_t>(k), base + static_cast<std::uint32_t>((k + 1) % sides), tip});
+        idx.insert(idx.end(),
+                   {base + static_cast<std::uint32_t>(k), base + static_cast<std::uint32_t>((k + 1) % sides), tip});
     }
     for (int cup = 0; cup < suckerRings_ * kCupsPerRing; ++cup) {
         const auto centre = static_cast<std::uint32_t>(tubePoints) + static_cast<std::uint32_t>(cup * (kCupRim + 1));

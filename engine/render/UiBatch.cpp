@@ -47,7 +47,8 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 
 // The uv at a point of `rect`, whose lower-left and upper-right corners have `low` and `high`.
 Vec2 UvAt(const Rect& rect, Vec2 low, Vec2 high, float x, float y) {
-    return {low.x + (high.x - low.x) * (x - rect.x) / rect.width, low.y + (high.y - low.y) * (y - rect.y) / rect.height};
+    return {low.x + (high.x - low.x) * (x - rect.x) / rect.width,
+            low.y + (high.y - low.y) * (y - rect.y) / rect.height};
 }
 
 // Appends the parts of `a` outside `cover` to `out` from `n` (at most four); returns the new count.
@@ -238,7 +239,8 @@ private:
         const float ys[4] = {rect.y, rect.y + r, rect.YMax() - r, rect.YMax()};
         const auto part = [&](float x0, float y0, float x1, float y1, const QuadStyle& s) {
             if (x1 <= x0 || y1 <= y0) return;
-            Quad(toScreen, {x0, y0, x1 - x0, y1 - y0}, UvAt(rect, uvLow, uvHigh, x0, y0), UvAt(rect, uvLow, uvHigh, x1, y1), s);
+            Quad(toScreen, {x0, y0, x1 - x0, y1 - y0}, UvAt(rect, uvLow, uvHigh, x0, y0),
+                 UvAt(rect, uvLow, uvHigh, x1, y1), s);
         };
         QuadStyle cross = style;
         cross.program = plain;
