@@ -84,6 +84,8 @@ void TubeSkin::Layout(int bones) {
     mesh_.positions.assign(tubePoints + cupPoints, Vec3{});
     mesh_.normals.assign(tubePoints + cupPoints, Vec3{0, 1, 0});
     mesh_.colors.clear();
+    mesh_.fineFaces = true;
+    mesh_.oneSided = true;  // rings, tip and cups all wind clockwise seen from outside
     if (suckers_) {
         mesh_.colors.assign(tubePoints, Color::White());
         mesh_.colors.resize(tubePoints + cupPoints, suckerColor_);
@@ -100,18 +102,19 @@ void TubeSkin::Layout(int bones) {
             const auto a = static_cast<std::uint32_t>(r * sides + k);
             const auto b = static_cast<std::uint32_t>(r * sides + (k + 1) % sides);
             const auto c = a + static_cast<std::uint32_t>(sides), d = b + static_cast<std::uint32_t>(sides);
-            idx.insert(idx.end(), {a, c, b, b, c, d});
+            idx.insert(idx.end(), {a, b, c, b, d, c});
         }
     const auto tip = static_cast<std::uint32_t>(rings_ * sides);
     for (int k = 0; k < sides; ++k) {
         const auto base = static_cast<std::uint32_t>((rings_ - 1) * sides);
-        idx.insert(idx.end(), {base + static_cast<std::uint32_t>(k), tip, base + static_cast<std::uint32_t>((k + 1) % sides)});
+        idx.insert(idx.end(),
+                   {base + static_cast<std::uint32_t>(k), base + static_cast<std::uint32_t>((k + 1) % sides), tip});
     }
     for (int cup = 0; cup < suckerRings_ * kCupsPerRing; ++cup) {
         const auto centre = static_cast<std::uint32_t>(tubePoints) + static_cast<std::uint32_t>(cup * (kCupRim + 1));
         for (int k = 0; k < kCupRim; ++k)
-            idx.insert(idx.end(), {centre, centre + 1 + static_cast<std::uint32_t>(k),
-                                   centre + 1 + static_cast<std::uint32_t>((k + 1) % kCupRim)});
+            idx.insert(idx.end(), {centre, centre + 1 + static_cast<std::uint32_t>((k + 1) % kCupRim),
+                                   centre + 1 + static_cast<std::uint32_t>(k)});
     }
 }
 

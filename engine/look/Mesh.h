@@ -51,6 +51,8 @@ struct Mesh {
     // Each triangle's vertices carry its face's normal (a box, not a smooth sphere): flat shading may
     // light them per vertex.
     bool faceNormals = false;
+    // Smooth, in faces a few pixels across (a tentacle's tube): lit per vertex, it looks the same.
+    bool fineFaces = false;
 
     void Clear() { positions.clear(); normals.clear(); colors.clear(); indices.clear(); }
     void MarkChanged() { ++version; }

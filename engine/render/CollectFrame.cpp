@@ -125,10 +125,11 @@ private:
         if (!frustum_.Sees(centre, radius)) return;
         const auto along = [&](Vec3 point) { return Vec3::Dot(point - out_.view.cameraPosition, out_.view.cameraForward); };
         const Material& material = renderer.GetMaterial();
-        const Shading shading = material.unlit    ? Shading::Unlit
+        const bool perVertex = material.smooth ? mesh->fineFaces : mesh->faceNormals;
+        const Shading shading = material.unlit ? Shading::Unlit
+                                : perVertex    ? Shading::Faces
                                 : material.smooth ? Shading::Smooth
-                                : mesh->faceNormals ? Shading::Faces
-                                                    : Shading::Flat;
+                                                  : Shading::Flat;
         // Opaque draws go by their far edge: a ground piece goes after the smaller ones standing on
         // it, whose pixels it then skips at the depth test instead of shading them first.
         const bool blended = material.transparent || color.a < 0.999f;

@@ -27,7 +27,8 @@ struct ViewSetup {
     Color ambient;
 };
 
-// Faces: flat, on a mesh whose vertices carry their face's normal, so it may be lit per vertex.
+// Faces: lit per vertex, on a flat mesh whose vertices carry their face's normal or a smooth one of
+// fine faces.
 enum class Shading : std::uint8_t { Flat, Smooth, Unlit, Faces };
 
 struct MeshDraw {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Node.h"
@@ -22,6 +23,8 @@ constexpr float kReferenceWidth = 750;      // points across the screen
 constexpr float kEdgeThreshold = 0.5f;      // the glyph's outline in the distance field
 constexpr float kBoldThreshold = 0.44f;     // a little outside it: thicker strokes
 constexpr float kOutlineThreshold = 0.25f;  // the outline drawn around a glyph
+// A graphic this faint moves no pixel by more than one level of 255: a button's hit area, not a look.
+constexpr float kInvisible = 1.5f / 255;
 
 // Local points (x right, y up) to screen pixels (y down): an affine map.
 struct Affine {
@@ -41,6 +44,26 @@ Affine CanvasAffine(const Node& node, int width, int height) {
 }
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The uv at a point of `rect`, whose lower-left and upper-right corners have `low` and `high`.
+Vec2 UvAt(const Rect& rect, Vec2 low, Vec2 high, float x, float y) {
+    return {low.x + (high.x - low.x) * (x - rect.x) / rect.width,
+            low.y + (high.y - low.y) * (y - rect.y) / rect.height};
+}
+
+// Appends the parts of `a` outside `cover` to `out` from `n` (at most four); returns the new count.
+int CutAway(const Rect& a, const Rect& cover, Rect* out, int n) {
+    const float y0 = std::max(a.y, cover.y), y1 = std::min(a.YMax(), cover.YMax());
+    if (a.XMax() <= cover.x || cover.XMax() <= a.x || y1 <= y0) {
+        out[n++] = a;
+        return n;
+    }
+    if (a.y < cover.y) out[n++] = {a.x, a.y, a.width, cover.y - a.y};
+    if (a.YMax() > cover.YMax()) out[n++] = {a.x, cover.YMax(), a.width, a.YMax() - cover.YMax()};
+    if (a.x < cover.x) out[n++] = {a.x, y0, cover.x - a.x, y1 - y0};
+    if (a.XMax() > cover.XMax()) out[n++] = {cover.XMax(), y0, a.XMax() - cover.XMax(), y1 - y0};
+    return n;
+}
 
 struct QuadStyle {
     Color color;
@@ -116,7 +139,11 @@ private:
 
     void Draw(const Affine& toScreen, const Image* image, const Text* text, float alpha, const Shadow* shadow) {
         const Vec2 offset = shadow ? shadow->EffectDistance() : Vec2{};
-        if (image && image->Enabled()) DrawImage(toScreen, *image, image->GetRect().Offset(offset), alpha, shadow);
+        if (image && image->Enabled()) {
+            if (shadow) CoverWith(*image, alpha);
+            DrawImage(toScreen, *image, image->GetRect().Offset(offset), alpha, shadow);
+            covers_ = 0;
+        }
         if (text && text->Enabled()) DrawText(toScreen, *text, text->GetRect().Offset(offset), alpha, shadow);
     }
 
@@ -126,18 +153,58 @@ private:
         return c;
     }
 
+    static float CornerRadius(const Image& image, const Rect& rect) {
+        const float half = std::min(rect.width, rect.height) * 0.5f;
+        return image.Shape() == ImageShape::Circle ? half
+               : image.Shape() == ImageShape::Rounded ? std::min(image.Radius(), half)
+                                                      : 0;
+    }
+
+    // Where the image drawn next is opaque and plain, its shadow underneath could never show: the
+    // shadow skips it (most of a card's shadow lies under the card).
+    void CoverWith(const Image& image, float alpha) {
+        covers_ = 0;
+        const Rect rect = image.GetRect();
+        if (Byte(Tinted(image.GetColor(), alpha, nullptr).a) < 255 || !image.SpriteName().empty() ||
+            image.Type() != ImageType::Simple)
+            return;
+        const float r = CornerRadius(image, rect);
+        if (r == 0) {
+            cover_[covers_++] = rect;
+        } else if (MostlyPlain(rect, r)) {  // its cross, as Rounded draws it
+            cover_[covers_++] = {rect.x + r, rect.y, rect.width - 2 * r, rect.height};
+            cover_[covers_++] = {rect.x, rect.y + r, rect.width, rect.height - 2 * r};
+        }
+    }
+
+    // Draws the parts of `r` outside the cover.
+    void Uncovered(const Affine& toScreen, const Rect& r, Vec2 uvLow, Vec2 uvHigh, const QuadStyle& style) {
+        Rect pieces[16], cut[16];
+        int count = 1;
+        pieces[0] = r;
+        for (int c = 0; c < covers_; ++c) {
+            int kept = 0;
+            for (int i = 0; i < count; ++i) kept = CutAway(pieces[i], cover_[c], cut, kept);
+            std::copy_n(cut, kept, pieces);
+            count = kept;
+        }
+        const int held = std::exchange(covers_, 0);
+        for (int i = 0; i < count; ++i) {
+            const Rect& p = pieces[i];
+            Quad(toScreen, p, UvAt(r, uvLow, uvHigh, p.x, p.y), UvAt(r, uvLow, uvHigh, p.XMax(), p.YMax()), style);
+        }
+        covers_ = held;
+    }
+
     void DrawImage(const Affine& toScreen, const Image& image, Rect rect, float alpha, const Shadow* shadow) {
         const Color color = Tinted(image.GetColor(), alpha, shadow);
-        if (color.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
+        if (color.a < kInvisible || rect.width <= 0 || rect.height <= 0) return;
         const bool filled = image.Type() == ImageType::Filled;
         if (filled && image.FillAmount() <= 0) return;
         const Sprite* sprite = image.SpriteName().empty() ? nullptr : image.GetSprite();
 
         QuadStyle style{color, sprite ? UiProgram::Sprite : UiProgram::Solid, sprite ? &sprite->texture : nullptr, rect};
-        const float half = std::min(rect.width, rect.height) * 0.5f;
-        style.radius = image.Shape() == ImageShape::Circle ? half
-                       : image.Shape() == ImageShape::Rounded ? std::min(image.Radius(), half)
-                                                              : 0;
+        style.radius = CornerRadius(image, rect);
         // uv of the rect's lower-left and upper-right corners
         Vec2 uvLow{font_.Atlas().whiteU, font_.Atlas().whiteV}, uvHigh = uvLow;
         if (sprite) {
@@ -151,8 +218,39 @@ private:
         } else if (filled) {
             CutLinear(image, rect, uvLow, uvHigh);
         }
-        if (style.radius > 0 || style.fill < 1) style.program = sprite ? UiProgram::ShapedSprite : UiProgram::Shape;
+        if (style.fill < 1) style.program = sprite ? UiProgram::RadialSprite : UiProgram::Radial;
+        else if (style.radius > 0) style.program = sprite ? UiProgram::ShapedSprite : UiProgram::Shape;
+        if (style.fill >= 1 && MostlyPlain(rect, style.radius))
+            return Rounded(toScreen, rect, uvLow, uvHigh, style, sprite ? UiProgram::Sprite : UiProgram::Solid);
         Quad(toScreen, rect, uvLow, uvHigh, style);
+    }
+
+    // A rounded rect whose corners cover under half of it (a card, a button, a pill; not a circle).
+    static bool MostlyPlain(const Rect& rect, float radius) {
+        return radius > 0 && 4 * radius * radius < rect.width * rect.height * 0.5f;
+    }
+
+    // Only the corners need the edge maths: the cross between them is drawn plain, the software
+    // rasteriser's cheapest quad, and its straight edges fall on whole pixels as an unrounded rect's do.
+    void Rounded(const Affine& toScreen, const Rect& rect, Vec2 uvLow, Vec2 uvHigh, const QuadStyle& style,
+                 UiProgram plain) {
+        const float r = style.radius;
+        const float xs[4] = {rect.x, rect.x + r, rect.XMax() - r, rect.XMax()};
+        const float ys[4] = {rect.y, rect.y + r, rect.YMax() - r, rect.YMax()};
+        const auto part = [&](float x0, float y0, float x1, float y1, const QuadStyle& s) {
+            if (x1 <= x0 || y1 <= y0) return;
+            Quad(toScreen, {x0, y0, x1 - x0, y1 - y0}, UvAt(rect, uvLow, uvHigh, x0, y0),
+                 UvAt(rect, uvLow, uvHigh, x1, y1), s);
+        };
+        QuadStyle cross = style;
+        cross.program = plain;
+        part(xs[1], ys[0], xs[2], ys[3], cross);
+        part(xs[0], ys[1], xs[1], ys[2], cross);
+        part(xs[2], ys[1], xs[3], ys[2], cross);
+        for (int corner = 0; corner < 4; ++corner) {
+            const int col = corner % 2 * 2, row = corner / 2 * 2;
+            part(xs[col], ys[row], xs[col + 1], ys[row + 1], style);
+        }
     }
 
     // Horizontal fill grows from the left (origin 0) or the right (1); vertical from the bottom (0)
@@ -191,7 +289,7 @@ private:
 
     void DrawText(const Affine& toScreen, const Text& text, Rect rect, float alpha, const Shadow* shadow) {
         const Color color = Tinted(text.GetColor(), alpha, shadow);
-        if (color.a <= 0.002f || text.GetText().empty()) return;
+        if (color.a < kInvisible || text.GetText().empty()) return;
         font_.Layout(text.GetText(), text.FontSize(), text.RichText(), layout_);
         const int column = static_cast<int>(text.Alignment()) % 3, row = static_cast<int>(text.Alignment()) / 3;
         const float top = row == 0 ? rect.YMax() : row == 1 ? rect.Center().y + layout_.height * 0.5f
@@ -224,6 +322,7 @@ private:
     }
 
     void Quad(const Affine& toScreen, Rect r, Vec2 uvLow, Vec2 uvHigh, const QuadStyle& style) {
+        if (covers_ > 0) return Uncovered(toScreen, r, uvLow, uvHigh, style);
         Command(style.texture, style.program);
         const Vec2 centre = style.shape.Center();
         const float hw = style.shape.width * 0.5f, hh = style.shape.height * 0.5f;
@@ -260,6 +359,8 @@ private:
     const ViewSetup& view_;
     UiBatch& out_;
     const Font& font_;
+    Rect cover_[2];  // the opaque parts of the image whose shadow is being drawn
+    int covers_ = 0;
     static inline std::vector<const Canvas*> sorted_;  // reused every frame
     static inline TextLayout layout_;
 };

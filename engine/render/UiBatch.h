@@ -17,9 +17,9 @@ class Camera;
 struct ViewSetup;
 
 // The shader a quad needs, cheapest first within each kind: a plain rectangle costs a colour, a
-// rounded or radially filled one its edge maths as well.
-enum class UiProgram : std::uint8_t { Text, Solid, Shape, Sprite, ShapedSprite };
-inline constexpr int kUiProgramCount = 5;
+// rounded one its edge maths as well, a radially filled one (rounded or not) its angle too.
+enum class UiProgram : std::uint8_t { Text, Solid, Shape, Radial, Sprite, ShapedSprite, RadialSprite };
+inline constexpr int kUiProgramCount = 7;
 
 struct UiVertex {
     float x, y;               // screen pixels, y down

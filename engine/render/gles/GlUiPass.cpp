@@ -39,8 +39,8 @@ void main() {
 )";
 
 // One source, a variant per UiProgram: the software rasteriser pays for every branch, so each quad
-// runs only the maths it needs. SHAPED: rounded corners from the radius and a clockwise radial fill
-// from the origin's side.
+// runs only the maths it needs. SHAPED: rounded corners from the radius; RADIAL: a clockwise radial
+// fill from the origin's side.
 constexpr const char* kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -67,6 +67,8 @@ void main() {
         float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
         c.a *= clamp(0.5 - sd / max(fwidth(sd), 0.0001), 0.0, 1.0);
     }
+#endif
+#ifdef RADIAL
     if (vParams.y < 1.0) {
         int origin = int(vParams.z + 0.5) & 3;
         vec2 o = origin == 0 ? vec2(0.0, -1.0) : origin == 1 ? vec2(-1.0, 0.0) : origin == 2 ? vec2(0.0, 1.0) : vec2(1.0, 0.0);
@@ -81,8 +83,15 @@ void main() {
 )";
 
 constexpr const char* kVariants[kUiProgramCount] = {
-    "#define TEXT\n", "", "#define SHAPED\n", "#define SPRITE\n", "#define SPRITE\n#define SHAPED\n"};
-constexpr const char* kVariantNames[kUiProgramCount] = {"ui text", "ui solid", "ui shape", "ui sprite", "ui shaped sprite"};
+    "#define TEXT\n",
+    "",
+    "#define SHAPED\n",
+    "#define SHAPED\n#define RADIAL\n",
+    "#define SPRITE\n",
+    "#define SPRITE\n#define SHAPED\n",
+    "#define SPRITE\n#define SHAPED\n#define RADIAL\n"};
+constexpr const char* kVariantNames[kUiProgramCount] = {"ui text",   "ui solid",         "ui shape",        "ui radial",
+                                                        "ui sprite", "ui shaped sprite", "ui radial sprite"};
 
 GLuint MakeTexture(int width, int height, GLenum format, const void* pixels) {
     GLuint texture = 0;

@@ -52,8 +52,8 @@ void main() {
 // A variant per shading (FLAT, SMOOTH, UNLIT, FACES). Flat shading takes the face normal from the
 // screen-space derivatives of the world position, so shared vertices stay shared; smooth normals are
 // turned toward the camera, as generated meshes may wind either way. A mesh whose vertices carry
-// their face's normal is lit per vertex instead (FACES: the same light, and the fragments, most of
-// the software rasteriser's frame, only pass the colour on).
+// their face's normal, or a smooth one of fine faces, is lit per vertex instead (FACES: the same
+// light, and the fragments, most of the software rasteriser's frame, only pass the colour on).
 constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;

@@ -369,6 +369,21 @@ TEST(TubeSkin, SuckersSitOnTheInnerSideInTheirOwnColour) {
     }
 }
 
+// Back faces are culled: a triangle of the tube, its tip or a cup wound the wrong way is a hole.
+TEST(TubeSkin, EveryTriangleWindsClockwiseSeenFromOutside) {
+    SkinnedTentacle t(R"({"radius": [0.3, 0.05], "sides": 6, "suckers": true})");
+    t.AimAt({0, 0.5f, 10}, 1.3f);
+    const Mesh& mesh = t.skin->TubeMesh();
+    EXPECT_TRUE(mesh.oneSided);
+    ASSERT_FALSE(mesh.indices.empty());
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        const Vec3 face = Vec3::Cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+        const Vec3 outward = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
+        ASSERT_GT(Vec3::Dot(face, outward), 0) << "triangle " << i / 3;
+    }
+}
+
 TEST(TubeSkin, ThinsAwayWhenTheChainShrinksToNothing) {
     SkinnedTentacle t(R"({"radius": [0.3, 0.05]})");
     t.AimAt({0, 1.5f, 0}, 1.2f);

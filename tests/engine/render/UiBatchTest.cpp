@@ -1,5 +1,5 @@
-// The UI batch on the CPU: where text lands in its rect, which layer draws on top, and what a hidden
-// or transparent subtree leaves out.
+// The UI batch on the CPU: where text lands in its rect, which layer draws on top, what a hidden
+// or transparent subtree leaves out, and which quads pay for the shape's edge maths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 
@@ -51,6 +52,14 @@ protected:
         return renderer_.LastList().ui;
     }
     struct Box { float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f; };
+    static float Area(const UiBatch& batch, int firstQuad, int endQuad) {
+        float area = 0;
+        for (int q = firstQuad; q < endQuad; ++q) {
+            const UiVertex* v = &batch.vertices[static_cast<size_t>(q) * 4];
+            area += std::abs((v[2].x - v[0].x) * (v[2].y - v[0].y));
+        }
+        return area;
+    }
     static Box Bounds(const UiBatch& batch) {
         Box b;
         for (const UiVertex& v : batch.vertices) {
@@ -112,7 +121,89 @@ TEST_F(UiBatchTest, HiddenFadedOrEmptyGraphicsLeaveNoQuads) {
     empty->SetType(ImageType::Filled);
     empty->SetFillAmount(0);
     Item(layer, {100, 100})->AddComponent<Text>();  // no text
+    Item(layer, {100, 100})->AddComponent<Image>()->SetColor({0, 0, 0, 1.0f / 255});  // a hit area
     EXPECT_EQ(Build().QuadCount(), 0);
+}
+
+// A rounded card is its plain cross and four shaped corners, tiling the rect once; a shape whose
+// corners are most of it, or a radial fill, stays one quad of its own program.
+TEST_F(UiBatchTest, OnlyTheCornersOfARoundedCardPayForTheirShape) {
+    struct Case {
+        const char* name;
+        Vec2 size;
+        ImageShape shape;
+        bool radial;
+        int quads;
+        int shapedQuads;
+        UiProgram shaped;
+    };
+    const Case cases[] = {
+        {"card", {200, 100}, ImageShape::Rounded, false, 7, 4, UiProgram::Shape},
+        {"pill", {300, 60}, ImageShape::Circle, false, 5, 4, UiProgram::Shape},
+        {"circle", {80, 80}, ImageShape::Circle, false, 1, 1, UiProgram::Shape},
+        {"radial card", {200, 100}, ImageShape::Rounded, true, 1, 1, UiProgram::Radial},
+        {"plain", {200, 100}, ImageShape::Rect, false, 1, 0, UiProgram::Shape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* layer = Layer(0);
+        auto* image = Item(layer, c.size)->AddComponent<Image>();
+        image->SetShape(c.shape);
+        image->SetRadius(20);
+        if (c.radial) {
+            image->SetType(ImageType::Filled);
+            image->SetFillMethod(FillMethod::Radial360);
+            image->SetFillAmount(0.5f);
+        }
+        const UiBatch& batch = Build();
+        ASSERT_EQ(batch.QuadCount(), c.quads);
+        int shaped = 0;
+        for (const UiCommand& command : batch.commands)
+            if (command.program != UiProgram::Solid) {
+                EXPECT_EQ(command.program, c.shaped);
+                shaped += command.quadCount;
+            }
+        EXPECT_EQ(shaped, c.shapedQuads);
+        const Box box = Bounds(batch);
+        EXPECT_NEAR(Area(batch, 0, batch.QuadCount()), (box.right - box.left) * (box.bottom - box.top), 0.5f)
+            << "the parts overlap or leave gaps";
+        Scene::Destroy(layer);
+        scene_.FlushDestroyed();
+    }
+}
+
+// Under an opaque plain card its shadow draws only the strip that shows (the default shadow lies 6
+// points below); under a translucent card, or one with rounded corners there, more of it.
+TEST_F(UiBatchTest, AShadowSkipsWhatItsOpaqueCardCovers) {
+    struct Case {
+        const char* name;
+        float alpha;
+        ImageShape shape;
+        float shadowShare;  // of the card's area
+    };
+    const Case cases[] = {
+        {"opaque", 1, ImageShape::Rect, 6.0f / 100},
+        {"translucent", 0.5f, ImageShape::Rect, 1},
+        // all but the card's cross: 100 x 94 under the card, less its corners' squares there (2 x 100 + 2 x 40)
+        {"rounded", 1, ImageShape::Rounded, 1 - (9400.0f - 200 - 80) / 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* layer = Layer(0);
+        Node* card = Item(layer, {100, 100});
+        auto* image = card->AddComponent<Image>();
+        image->SetColor({1, 1, 1, c.alpha});
+        image->SetShape(c.shape);
+        image->SetRadius(10);
+        card->AddComponent<Shadow>();
+        const UiBatch& batch = Build();
+        const int cardQuads = c.shape == ImageShape::Rect ? 1 : 7;
+        const int shadowQuads = batch.QuadCount() - cardQuads;
+        const float cardArea = Area(batch, shadowQuads, batch.QuadCount());
+        EXPECT_NEAR(Area(batch, 0, shadowQuads) / cardArea, c.shadowShare, 1e-3f);
+        Scene::Destroy(layer);
+        scene_.FlushDestroyed();
+    }
 }
 
 }  // namespace
