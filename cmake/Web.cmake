@@ -9,6 +9,8 @@ set(web_code_flags ${GAME_WEB_OPT_FLAGS} -fno-exceptions)
 add_compile_options(${web_code_flags})
 add_link_options(${web_code_flags})
 add_compile_definitions(JSON_NOEXCEPTION SPDLOG_NO_EXCEPTIONS)
+# fmt without std::locale (whose facets are tens of KB of code): the classic locale's digits, no separators.
+add_compile_definitions(FMT_STATIC_THOUSANDS_SEPARATOR=0)
 # The toolchain's standard library has coroutines in std::experimental only, which clang reports as deprecated.
 list(APPEND GAME_WARNINGS -Wno-deprecated-experimental-coroutine)
 # Stand-ins for what that library lacks, found before it.
