@@ -1,8 +1,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
