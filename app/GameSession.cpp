@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,11 @@ bool booted = false;
 GameSession::GameSession(SessionSetup setup) {
     if (booted) {  // a second one would share, and start again, the first one's managers
         engine::Log::Error("A second game session in one process is refused: the game's managers are process-wide");
+#if __cpp_exceptions
         throw std::logic_error("one game session per process");
+#else
+        std::abort();  // the browser's build has no exceptions; a second session there is a fault of ours
+#endif
     }
     booted = true;
     engine::Random::Seed(setup.seed);

@@ -2,11 +2,15 @@
 # of the tree is compiled with there, and the system's header-only libraries in place of the desktop's packages.
 set(GAME_WEB_OPT "-Oz" CACHE STRING "Optimisation for compile and link")
 separate_arguments(GAME_WEB_OPT_FLAGS UNIX_COMMAND "${GAME_WEB_OPT}")
-# Compile and link alike. Without -fexceptions any throw ends the program (it unwinds through JavaScript, so
-# it needs no WebAssembly feature); no tail calls, so Safari 15 runs it.
-set(web_code_flags ${GAME_WEB_OPT_FLAGS} -fexceptions)
+# Compile and link alike. No exceptions: the code reads damaged data without catching, and emscripten's
+# exceptions unwind through JavaScript, which costs start-up time and size; no tail calls, so Safari 15 runs
+# it. A throw left in a library aborts loudly (JSON_NOEXCEPTION, SPDLOG_NO_EXCEPTIONS) rather than silently.
+set(web_code_flags ${GAME_WEB_OPT_FLAGS} -fno-exceptions)
 add_compile_options(${web_code_flags})
 add_link_options(${web_code_flags})
+add_compile_definitions(JSON_NOEXCEPTION SPDLOG_NO_EXCEPTIONS)
+# fmt without std::locale (whose facets are tens of KB of code): the classic locale's digits, no separators.
+add_compile_definitions(FMT_STATIC_THOUSANDS_SEPARATOR=0)
 # The toolchain's standard library has coroutines in std::experimental only, which clang reports as deprecated.
 list(APPEND GAME_WARNINGS -Wno-deprecated-experimental-coroutine)
 # Stand-ins for what that library lacks, found before it.

@@ -1,6 +1,8 @@
 // libFuzzer entry for node templates: the input is two template files, split at the first NUL byte,
 // "Prefab/Fuzz/A" and "Prefab/Fuzz/B", which may include each other (or themselves). A is loaded and
-// instantiated. Whatever the files hold, the loader must not crash, hang or read out of bounds.
+// instantiated. Whatever the files hold, the loader must not crash, hang or read out of bounds; every
+// component type of the game is registered too, and none may throw on its fields (the browser's build has
+// no exceptions: a throw there ends the game).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,9 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
+#include "framework/startup/ComponentTypes.h"
 
 namespace {
 
@@ -24,13 +28,13 @@ struct Probe : engine::ComponentOf<Probe> {
     float speed = 0.5f;
     bool loop = false;
     std::string kind = "none";
-    std::vector<float> range;
+    float range[2] = {0, 1};
     void ReadFields(const nlohmann::json& fields) override {
-        level = fields.value("level", level);
-        speed = fields.value("speed", speed);
-        loop = fields.value("loop", loop);
-        kind = fields.value("kind", kind);
-        range = fields.value("range", range);
+        level = engine::FieldValue(fields, "level", level);
+        speed = engine::FieldValue(fields, "speed", speed);
+        loop = engine::FieldValue(fields, "loop", loop);
+        kind = engine::FieldValue(fields, "kind", kind);
+        engine::ReadRange(fields, "range", range, "Probe");
     }
 };
 
@@ -50,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     root = pattern;
     std::filesystem::create_directories(root / "Prefab" / "Fuzz");
     engine::Resources::SetRoot(root);
+    RegisterComponentTypes();
     engine::ComponentRegistry::Instance().Register<Probe>("Probe");
     std::atexit([] {
         std::error_code ec;

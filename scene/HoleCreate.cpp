@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -22,10 +23,10 @@ Node* FindFrom(Node* self, const std::string& path) {
 }  // namespace
 
 void HoleCreate::ReadFields(const nlohmann::json& fields) {
-    holePath_ = fields.value("hole", holePath_);
-    groundPath_ = fields.value("ground", groundPath_);
-    meshPath_ = fields.value("meshCollider", meshPath_);
-    scale = fields.value("scale", scale);
+    holePath_ = engine::FieldValue(fields, "hole", holePath_);
+    groundPath_ = engine::FieldValue(fields, "ground", groundPath_);
+    meshPath_ = engine::FieldValue(fields, "meshCollider", meshPath_);
+    scale = engine::FieldValue(fields, "scale", scale);
 }
 
 void HoleCreate::MakeHole2D(const engine::PolygonCollider2D& hole, engine::PolygonCollider2D& ground) {

@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
 void RotateProxy::ReadFields(const nlohmann::json& fields) {
-    if (const auto it = fields.find("speed"); it != fields.end() && it->is_array() && it->size() == 3)
-        speed = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
+    if (const auto it = fields.find("speed"); it != fields.end()) {
+        if (engine::AreNumbers(*it, 3)) speed = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        else engine::NoteWrongType("speed", *it);
+    }
 }
 
 void RotateProxy::OnUpdate() {

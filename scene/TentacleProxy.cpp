@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/BoneChain.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -16,7 +17,7 @@
 using engine::Node;
 using engine::Vec3;
 
-void TentacleProxy::ReadFields(const nlohmann::json& fields) { endBonePath_ = fields.value("endBone", endBonePath_); }
+void TentacleProxy::ReadFields(const nlohmann::json& fields) { endBonePath_ = engine::FieldValue(fields, "endBone", endBonePath_); }
 
 void TentacleProxy::Bind() {
     if (bound_) return;

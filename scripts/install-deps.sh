@@ -7,7 +7,7 @@ packages=(
   libspdlog-dev libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev
   libgles-dev libegl-dev libglfw3-dev libx11-dev libstb-dev libspng-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-wqy-microhei fonttools xvfb xauth xdotool
+  fonts-wqy-microhei fonttools xvfb xauth xdotool zopfli
 )
 [[ ${1:-} == --web ]] && packages+=(emscripten binaryen chromium)
 missing=()

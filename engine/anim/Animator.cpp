@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tintable.h"
@@ -33,40 +35,62 @@ bool ReadProperty(const std::string& name, AnimatedProperty& out) {
     return true;
 }
 
+// [time, value] for opacity, [time, x, y, z] for the rest; a key of another shape is noted as a wrong type.
 AnimationKey ReadKey(const json& key, AnimatedProperty property) {
     AnimationKey k;
-    k.time = key.at(0).get<float>();
-    if (property == AnimatedProperty::Opacity) k.value.x = key.at(1).get<float>();
-    else k.value = {key.at(1).get<float>(), key.at(2).get<float>(), key.at(3).get<float>()};
+    const bool opacity = property == AnimatedProperty::Opacity;
+    if (!AreNumbers(key, opacity ? 2 : 4)) {
+        NoteWrongType("keys", key);
+        return k;
+    }
+    k.time = key[0].get<float>();
+    if (opacity) k.value.x = key[1].get<float>();
+    else k.value = {key[1].get<float>(), key[2].get<float>(), key[3].get<float>()};
     return k;
+}
+
+std::optional<AnimationEventKey> ReadEvent(const json& event) {
+    const auto time = event.find("time");
+    const auto name = event.find("name");
+    if (time == event.end() || !time->is_number() || name == event.end() || !name->is_string()) {
+        NoteWrongType("events", event);
+        return std::nullopt;
+    }
+    return AnimationEventKey{time->get<float>(), name->get<std::string>()};
 }
 
 AnimationClip ReadClip(const std::string& name, const json& j) {
     AnimationClip clip;
     clip.name = name;
-    clip.loop = j.value("loop", false);
-    clip.next = j.value("next", std::string());
+    clip.loop = FieldValue(j, "loop", false);
+    clip.next = FieldValue(j, "next", std::string());
     float lastKey = 0;
     if (const auto tracks = j.find("tracks"); tracks != j.end())
         for (const json& t : *tracks) {
             AnimationTrack track;
-            track.path = t.value("path", std::string());
-            const std::string property = t.value("property", std::string());
+            track.path = FieldValue(t, "path", std::string());
+            const std::string property = FieldValue(t, "property", std::string());
             if (!ReadProperty(property, track.property)) {
                 Log::Warning("Animator: clip \"{0}\" has a track of unknown property \"{1}\"; skipped", name, property);
                 continue;
             }
-            for (const json& key : t.at("keys")) track.keys.push_back(ReadKey(key, track.property));
+            const auto keys = t.find("keys");
+            if (keys == t.end()) {
+                NoteWrongType("keys", nullptr);
+                continue;
+            }
+            for (const json& key : *keys) track.keys.push_back(ReadKey(key, track.property));
             std::stable_sort(track.keys.begin(), track.keys.end(),
                              [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
             if (!track.keys.empty()) lastKey = std::max(lastKey, track.keys.back().time);
             clip.tracks.push_back(std::move(track));
         }
     if (const auto events = j.find("events"); events != j.end())
-        for (const json& e : *events) clip.events.push_back({e.at("time").get<float>(), e.at("name").get<std::string>()});
+        for (const json& e : *events)
+            if (std::optional<AnimationEventKey> event = ReadEvent(e)) clip.events.push_back(std::move(*event));
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEventKey& a, const AnimationEventKey& b) { return a.time < b.time; });
-    clip.length = j.value("length", lastKey);
+    clip.length = FieldValue(j, "length", lastKey);
     if (!(clip.length > 0)) {
         // A looping clip of no length would never advance; one frame's worth keeps it sound.
         Log::Warning("Animator: clip \"{0}\" has no length; it lasts 1/60 s", name);
@@ -98,12 +122,15 @@ Node* TargetOf(Node* root, const std::string& path) { return path.empty() ? root
 
 void Animator::ReadFields(const json& fields) {
     auto data = std::make_shared<Data>();
-    speed_ = fields.value("speed", speed_);
-    data->initial = fields.value("initial", std::string());
+    speed_ = FieldValue(fields, "speed", speed_);
+    data->initial = FieldValue(fields, "initial", std::string());
     if (const auto clips = fields.find("clips"); clips != fields.end())
         for (const auto& [name, clip] : clips->items()) data->clips.push_back(ReadClip(name, clip));
     if (const auto triggers = fields.find("triggers"); triggers != fields.end())
-        for (const auto& [trigger, clip] : triggers->items()) data->triggers.emplace_back(trigger, clip.get<std::string>());
+        for (const auto& [trigger, clip] : triggers->items()) {
+            if (clip.is_string()) data->triggers.emplace_back(trigger, clip.get<std::string>());
+            else NoteWrongType("triggers", clip);
+        }
     data_ = std::move(data);
     firstTrack_.clear();
     targets_.clear();

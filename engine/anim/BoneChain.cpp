@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
 #include "engine/math/Portable.h"
 
@@ -82,10 +83,10 @@ float BowFor(float chord, float length, float guess) {
 }  // namespace
 
 void BoneChain::ReadFields(const nlohmann::json& f) {
-    lengthMultiplier_ = f.value("lengthMultiplier", lengthMultiplier_);
-    waving_ = f.value("waving", waving_);
-    waveSpeed_ = f.value("waveSpeed", waveSpeed_);
-    tipBend_ = std::clamp(f.value("tipBend", tipBend_), 0.0f, 1.0f);
+    lengthMultiplier_ = FieldValue(f, "lengthMultiplier", lengthMultiplier_);
+    waving_ = FieldValue(f, "waving", waving_);
+    waveSpeed_ = FieldValue(f, "waveSpeed", waveSpeed_);
+    tipBend_ = std::clamp(FieldValue(f, "tipBend", tipBend_), 0.0f, 1.0f);
 }
 
 void BoneChain::OnCreate() {

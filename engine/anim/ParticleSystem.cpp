@@ -34,11 +34,11 @@ bool ReadShape(const std::string& name, EmitterShape& out) {
 }  // namespace
 
 void ParticleSystem::ReadFields(const nlohmann::json& f) {
-    duration_ = f.value("duration", duration_);
-    loop_ = f.value("loop", loop_);
-    playOnShow_ = f.value("playOnShow", playOnShow_);
-    burst_ = std::max(0, f.value("burst", burst_));
-    rate_ = std::max(0.0f, f.value("rate", rate_));
+    duration_ = FieldValue(f, "duration", duration_);
+    loop_ = FieldValue(f, "loop", loop_);
+    playOnShow_ = FieldValue(f, "playOnShow", playOnShow_);
+    burst_ = std::max(0, FieldValue(f, "burst", burst_));
+    rate_ = std::max(0.0f, FieldValue(f, "rate", rate_));
     ReadRange(f, "lifetime", lifetime_, "ParticleSystem");
     ReadRange(f, "speed", speed_, "ParticleSystem");
     ReadRange(f, "startSize", startSize_, "ParticleSystem");
@@ -47,25 +47,27 @@ void ParticleSystem::ReadFields(const nlohmann::json& f) {
         if (it->is_string()) {
             startColor_[0] = startColor_[1] = ReadColor(f, "startColor", Color::White(), "ParticleSystem");
         } else {
-            for (int i = 0; i < 2; ++i) {
-                const std::string text = it->at(static_cast<size_t>(i)).get<std::string>();
+            const bool twoTexts = it->is_array() && it->size() == 2 && (*it)[0].is_string() && (*it)[1].is_string();
+            if (!twoTexts) NoteWrongType("startColor", *it);
+            for (int i = 0; i < 2 && twoTexts; ++i) {
+                const std::string text = (*it)[static_cast<size_t>(i)].get<std::string>();
                 const std::optional<Color> color = ParseColor(text);
                 if (!color) Log::Warning("ParticleSystem: \"startColor\" \"{0}\" is not a colour; using white", text);
                 startColor_[i] = color.value_or(Color::White());
             }
         }
     }
-    fadeOut_ = f.value("fadeOut", fadeOut_);
-    gravity_ = f.value("gravity", gravity_);
+    fadeOut_ = FieldValue(f, "fadeOut", fadeOut_);
+    gravity_ = FieldValue(f, "gravity", gravity_);
     if (const auto it = f.find("shape"); it != f.end()) {
-        const std::string type = it->value("type", std::string("sphere"));
+        const std::string type = FieldValue(*it, "type", std::string("sphere"));
         if (!ReadShape(type, shape_)) Log::Warning("ParticleSystem: unknown shape \"{0}\"; using sphere", type);
-        radius_ = it->value("radius", radius_);
+        radius_ = FieldValue(*it, "radius", radius_);
         shapeScale_ = ReadVec3(*it, "scale", shapeScale_, "ParticleSystem");
-        angle_ = it->value("angle", angle_);
+        angle_ = FieldValue(*it, "angle", angle_);
     }
-    sprite_ = f.value("sprite", sprite_);
-    maxParticles_ = f.value("maxParticles", maxParticles_);
+    sprite_ = FieldValue(f, "sprite", sprite_);
+    maxParticles_ = FieldValue(f, "maxParticles", maxParticles_);
     if (lifetime_[0] <= 0 || lifetime_[1] <= 0) {
         Log::Warning("ParticleSystem: a lifetime must be above 0; using 1 s");
         lifetime_[0] = std::max(lifetime_[0], 1.0f);

@@ -39,10 +39,10 @@ Vec3 Perpendicular(Vec3 v) {
 }  // namespace
 
 void TubeSkin::ReadFields(const nlohmann::json& f) {
-    chainPath_ = f.value("chain", chainPath_);
+    chainPath_ = FieldValue(f, "chain", chainPath_);
     ReadRange(f, "radius", radius_, "TubeSkin");
-    sides_ = std::clamp(f.value("sides", sides_), 3, 32);
-    suckers_ = f.value("suckers", suckers_);
+    sides_ = std::clamp(FieldValue(f, "sides", sides_), 3, 32);
+    suckers_ = FieldValue(f, "suckers", suckers_);
     suckerColor_ = ReadColor(f, "suckerColor", suckerColor_, "TubeSkin");
 }
 

@@ -10,6 +10,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/FieldRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -173,12 +175,12 @@ private:
             Report(path, "unknown component type \"{0}\" skipped", type);
             return nullptr;
         }
-        try {
-            component->ReadFields(fields);
-        } catch (const json::exception& e) {
+        TakeWrongTypeNote();
+        component->ReadFields(fields);
+        if (const std::string wrong = TakeWrongTypeNote(); !wrong.empty()) {
             // A half-read component would mix authored and default values; start it over clean.
             Report(path, "component \"{0}\" has a field of the wrong type ({1}); its fields keep their defaults",
-                   type, e.what());
+                   type, wrong);
             component = registry.Create(type);
         }
         return component;
@@ -210,11 +212,10 @@ const Node* Templates::Load(std::string_view resourcePath) {
 
     const std::optional<std::string> text = Resources::ReadText(resourcePath, ResourceKind::Template);
     if (!text) return nullptr;
-    json parsed;
-    try {
-        parsed = json::parse(*text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
-        Log::Error("Template {0}: the file is not valid JSON ({1})", key, e.what());
+    // Not JSON: a syntax error, or a number too large for a double.
+    const json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    if (parsed.is_discarded()) {
+        Log::Error("Template {0}: the file is not valid JSON ({1})", key, JsonProblem(*text, true));
         return nullptr;
     }
     cache.loading.push_back(key);

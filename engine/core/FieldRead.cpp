@@ -1,5 +1,8 @@
 #include "engine/core/FieldRead.h"
 
+#include <utility>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -8,6 +11,10 @@ namespace engine {
 
 namespace {
 
+thread_local std::string t_wrongType;
+
+}  // namespace
+
 bool AreNumbers(const nlohmann::json& value, std::size_t count) {
     if (!value.is_array() || value.size() != count) return false;
     for (const nlohmann::json& n : value)
@@ -15,7 +22,11 @@ bool AreNumbers(const nlohmann::json& value, std::size_t count) {
     return true;
 }
 
-}  // namespace
+void NoteWrongType(const char* key, const nlohmann::json& value) {
+    if (t_wrongType.empty()) t_wrongType = fmt::format("\"{0}\" is {1}", key, value.type_name());
+}
+
+std::string TakeWrongTypeNote() { return std::exchange(t_wrongType, {}); }
 
 float ReadNumber(const nlohmann::json& fields, const char* key, float fallback, std::string_view source) {
     const auto it = fields.find(key);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -22,6 +23,25 @@ Vec3 ReadVec3(const nlohmann::json& fields, const char* key, Vec3 fallback, std:
 void ReadRange(const nlohmann::json& fields, const char* key, float range[2], std::string_view source);
 
 void ReportUnknownChoice(std::string_view source, const char* key, const nlohmann::json& value);
+
+// Whether `value` is an array of `count` numbers.
+bool AreNumbers(const nlohmann::json& value, std::size_t count);
+
+// A field whose wrong type leaves the whole component to its defaults: the reader notes it and goes on, the
+// template loader takes the note after ReadFields and starts the component over. No exception, so the
+// browser's build (which has none) reads damaged templates the same way.
+void NoteWrongType(const char* key, const nlohmann::json& value);
+std::string TakeWrongTypeNote();  // the first note since the last take; empty when none
+
+// A plain field (true/false, a number, a text); the fallback when it is missing or of the wrong type.
+template <class T>
+T FieldValue(const nlohmann::json& fields, const char* key, const T& fallback) {
+    const auto it = fields.find(key);
+    if (it == fields.end()) return fallback;
+    if (Holds<T>(*it)) return it->template get<T>();
+    NoteWrongType(key, *it);
+    return fallback;
+}
 
 // A named choice: `names` lists the accepted texts in the order of the enumeration's values.
 template <class E, std::size_t N>

@@ -32,7 +32,9 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 }  // namespace
 
+// The desktop's alone (the browser's build has no exceptions and writes no log file).
 void Log::OpenFile(const std::filesystem::path& file) {
+#if __cpp_exceptions
     try {
         // Rotating on open keeps the runs before this one: the run that went wrong is rarely the last.
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), kMaxFileBytes,
@@ -42,6 +44,9 @@ void Log::OpenFile(const std::filesystem::path& file) {
     } catch (const spdlog::spdlog_ex& e) {
         Error("cannot open the log file {0}: {1}", file.string(), e.what());
     }
+#else
+    Error("no log file in this build: {0}", file.string());
+#endif
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

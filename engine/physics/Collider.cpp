@@ -52,7 +52,7 @@ Bounds BoxCollider::WorldBounds() const {
 void BoxCollider::ReadFields(const nlohmann::json& fields) {
     center_ = ReadVec3(fields, "center", center_, "BoxCollider");
     size_ = ReadVec3(fields, "size", size_, "BoxCollider");
-    SetIsTrigger(fields.value("isTrigger", IsTrigger()));
+    SetIsTrigger(FieldValue(fields, "isTrigger", IsTrigger()));
 }
 
 Bounds MeshCollider::WorldBounds() const {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Triangulate.h"
@@ -54,7 +55,13 @@ void PolygonCollider2D::ReadFields(const nlohmann::json& fields) {
     std::vector<std::vector<Vec2>> paths;
     for (const auto& path : *it) {
         std::vector<Vec2>& points = paths.emplace_back();
-        for (const auto& point : path) points.push_back({point.at(0).get<float>(), point.at(1).get<float>()});
+        for (const auto& point : path) {
+            if (!AreNumbers(point, 2)) {
+                NoteWrongType("paths", point);
+                return;
+            }
+            points.push_back({point[0].get<float>(), point[1].get<float>()});
+        }
     }
     paths_ = std::move(paths);
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -29,6 +30,10 @@ constexpr std::array<std::pair<std::string_view, RigidbodyConstraints>, 9> kCons
 RigidbodyConstraints ReadConstraints(const nlohmann::json& list) {
     RigidbodyConstraints result = RigidbodyConstraints::None;
     for (const auto& entry : list) {
+        if (!entry.is_string()) {
+            NoteWrongType("constraints", entry);
+            continue;
+        }
         const std::string name = entry.get<std::string>();
         bool known = false;
         for (const auto& [flagName, flag] : kConstraintNames)
@@ -55,9 +60,9 @@ bool Rigidbody::Integrate(float dt, Vec3 gravity) {
 void Rigidbody::MoveToTarget() { GetNode()->SetPosition(target_); }
 
 void Rigidbody::ReadFields(const nlohmann::json& fields) {
-    useGravity_ = fields.value("useGravity", useGravity_);
-    isKinematic_ = fields.value("isKinematic", isKinematic_);
-    mass_ = fields.value("mass", mass_);
+    useGravity_ = FieldValue(fields, "useGravity", useGravity_);
+    isKinematic_ = FieldValue(fields, "isKinematic", isKinematic_);
+    mass_ = FieldValue(fields, "mass", mass_);
     if (const auto it = fields.find("constraints"); it != fields.end()) constraints_ = ReadConstraints(*it);
 }
 

@@ -75,7 +75,9 @@ void Routine::promise_type::FinalAwaiter::await_suspend(CoHandle self) noexcept 
     }
 }
 
+// Only where exceptions exist: the browser's build has none, so nothing reaches here there.
 void Routine::promise_type::unhandled_exception() {
+#if __cpp_exceptions
     try {
         throw;
     } catch (const std::exception& e) {
@@ -83,6 +85,7 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         Log::Error("A routine threw and was stopped");
     }
+#endif
     if (state) state->stopped = true;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -358,7 +359,10 @@ bool SqliteStore::Load() {
     sqlite3_finalize(rows);
     std::string generation;
     if (code != SQLITE_DONE || Exec(db_, "PRAGMA user_version", &generation) != SQLITE_OK) return false;
-    generation_ = static_cast<std::uint32_t>(std::stoll(generation));
+    long long version = 0;
+    const auto [end, error] = std::from_chars(generation.data(), generation.data() + generation.size(), version);
+    if (error != std::errc{}) return false;
+    generation_ = static_cast<std::uint32_t>(version);
     return true;
 }
 

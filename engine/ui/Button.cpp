@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldRead.h"
 #include "engine/ui/PointerInput.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ void Button::Click() {
     Compact();
 }
 
-void Button::ReadFields(const nlohmann::json& fields) { interactable_ = fields.value("interactable", interactable_); }
+void Button::ReadFields(const nlohmann::json& fields) { interactable_ = FieldValue(fields, "interactable", interactable_); }
 
 void Button::OnDestroy() { PointerInput::Forget(this); }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
 #include "engine/ui/UiSpace.h"
 
@@ -34,7 +35,7 @@ Canvas* Canvas::Of(const Node* node) {
 
 void Canvas::OnCreate() { Registry<Canvas>().push_back(this); }
 void Canvas::OnDestroy() { Unregister(this); }
-void Canvas::ReadFields(const nlohmann::json& fields) { sortingOrder_ = fields.value("sortingOrder", sortingOrder_); }
+void Canvas::ReadFields(const nlohmann::json& fields) { sortingOrder_ = FieldValue(fields, "sortingOrder", sortingOrder_); }
 
 Rect CanvasScaler::CanvasRect() {
     const float height = UiSpace::ReferenceHeight();

@@ -23,6 +23,6 @@ float CanvasGroup::EffectiveAlpha(const Node* node) {
     return alpha;
 }
 
-void CanvasGroup::ReadFields(const nlohmann::json& fields) { SetAlpha(fields.value("alpha", alpha_)); }
+void CanvasGroup::ReadFields(const nlohmann::json& fields) { SetAlpha(FieldValue(fields, "alpha", alpha_)); }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ Rect Graphic::GetRect() const {
 
 void Graphic::ReadGraphicFields(const nlohmann::json& fields) {
     color_ = ReadColor(fields, "color", color_, "Graphic");
-    raycastTarget_ = fields.value("raycastTarget", raycastTarget_);
+    raycastTarget_ = FieldValue(fields, "raycastTarget", raycastTarget_);
 }
 
 }  // namespace engine

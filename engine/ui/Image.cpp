@@ -42,11 +42,11 @@ void Image::ReadFields(const nlohmann::json& fields) {
         spriteResolved_ = spriteName_.empty();
     }
     ReadChoice(fields, "shape", kShapes, shape_, "Image");
-    radius_ = fields.value("radius", radius_);
+    radius_ = FieldValue(fields, "radius", radius_);
     ReadChoice(fields, "imageType", kTypes, type_, "Image");  // "type" names the component
     ReadChoice(fields, "fillMethod", kFillMethods, fillMethod_, "Image");
-    fillOrigin_ = fields.value("fillOrigin", fillOrigin_);
-    SetFillAmount(fields.value("fillAmount", fillAmount_));
+    fillOrigin_ = FieldValue(fields, "fillOrigin", fillOrigin_);
+    SetFillAmount(FieldValue(fields, "fillAmount", fillAmount_));
 }
 
 }  // namespace engine

@@ -13,11 +13,11 @@ constexpr const char* kAlignments[] = {"UpperLeft",  "UpperCenter",  "UpperRight
 
 void Text::ReadFields(const nlohmann::json& fields) {
     ReadGraphicFields(fields);
-    text_ = fields.value("text", text_);
-    fontSize_ = fields.value("fontSize", fontSize_);
+    text_ = FieldValue(fields, "text", text_);
+    fontSize_ = FieldValue(fields, "fontSize", fontSize_);
     ReadChoice(fields, "alignment", kAlignments, alignment_, "Text");
-    bold_ = fields.value("bold", bold_);
-    richText_ = fields.value("richText", richText_);
+    bold_ = FieldValue(fields, "bold", bold_);
+    richText_ = FieldValue(fields, "richText", richText_);
     if (const Color colour = ReadColor(fields, "outline", Color::Clear(), "Text"); colour.a > 0) outline_ = colour;
 }
 

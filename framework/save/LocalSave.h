@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "framework/save/Serialization.h"
 
 // A value that is not text but has a text form fmt can write (a number, a type with a formatter).
@@ -80,12 +81,20 @@ std::vector<T> LocalSave::GetList(std::string_view key) {
         WarnUndecodable(key, "it is not JSON");
         return {};
     }
-    try {
-        return json.get<Serialization<T>>().target;
-    } catch (const nlohmann::json::exception& e) {
-        WarnUndecodable(key, e.what());
+    const auto target = json.is_object() ? json.find("target") : json.end();
+    if (target == json.end() || !target->is_array()) {
+        WarnUndecodable(key, "it has no \"target\" list");
         return {};
     }
+    std::vector<T> list;
+    for (const nlohmann::json& item : *target) {
+        if (!engine::Holds<T>(item)) {
+            WarnUndecodable(key, fmt::format("an item is {0}", item.type_name()));
+            return {};
+        }
+        list.push_back(item.get<T>());
+    }
+    return list;
 }
 
 template <class T>

@@ -1,7 +1,6 @@
 #include "framework/startup/Launch.h"
 
 #include <clocale>
-#include <locale>
 
 #include "ads/AdManager.h"
 #include "ads/SDKBundle.h"
@@ -48,8 +47,8 @@ public:
 void Launch::OnCreate() {
     engine::Log::Info(" Launch Awake Begin......");
     engine::Log::Info(" VexaFrameWork Version:0.2.3");
-    // Invariant number text everywhere: '.' as the decimal separator.
-    std::locale::global(std::locale::classic());
+    // Invariant number text everywhere: '.' as the decimal separator. The C++ global locale starts as the
+    // classic one and nothing changes it; naming std::locale would pull every facet into the browser's build.
     std::setlocale(LC_ALL, "C");
     Util::UseLocalisation(&RefLanguage::GetValue);
     // Never-sleep and frame synchronisation belong to the windowed platform, which sets them itself.

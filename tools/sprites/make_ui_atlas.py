@@ -8,6 +8,8 @@ Every sprite is drawn here from shapes (no source images). Run from the reposito
 import json
 import math
 import os
+import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -518,8 +520,12 @@ def main():
         x, y = spots[name]
         atlas.blit(canvas, x, y)
         meta[name] = {"rect": [x, y, w, h], "border": [0, 0, 0, 0]}
-    with open(os.path.join(out_dir, "UI.png"), "wb") as f:
+    png = os.path.join(out_dir, "UI.png")
+    with open(png, "wb") as f:
         f.write(atlas.indexed_png_bytes())
+    # The same pixels in a tighter deflate stream: about 8% off the browser's download.
+    subprocess.run([shutil.which("zopflipng") or "zopflipng", "-y", "--iterations=60", "--filters=0", png, png],
+                   check=True, stdout=subprocess.DEVNULL)
     with open(os.path.join(out_dir, "UI.json"), "w") as f:
         json.dump({"sprites": dict(sorted(meta.items()))}, f, indent=1)
         f.write("\n")

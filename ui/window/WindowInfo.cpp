@@ -27,10 +27,10 @@ void WindowInfo::ReadFields(const nlohmann::json& fields) {
     ReadEnum(fields, "windowType", kWindowTypes, windowType);
     ReadEnum(fields, "openAnimType", kAnimTypes, openAnimType);
     ReadEnum(fields, "closeAnimType", kAnimTypes, closeAnimType);
-    animTime = fields.value("animTime", animTime);
-    closeOnEmpty = fields.value("closeOnEmpty", closeOnEmpty);
-    mask = fields.value("mask", mask);
+    animTime = engine::FieldValue(fields, "animTime", animTime);
+    closeOnEmpty = engine::FieldValue(fields, "closeOnEmpty", closeOnEmpty);
+    mask = engine::FieldValue(fields, "mask", mask);
     defaultPos = engine::ReadVec3(fields, "defaultPos", defaultPos, "WindowInfo");
     openPos = engine::ReadVec3(fields, "openPos", openPos, "WindowInfo");
-    group = fields.value("group", group);
+    group = engine::FieldValue(fields, "group", group);
 }

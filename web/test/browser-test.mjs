@@ -637,7 +637,7 @@ async function binaryAndDownload(url) {
   check(tailCalls === 0, `the binary has no tail-call instruction (${tailCalls})`);
   const packed = (suffix) => ['game.js', 'game.wasm', 'game.data']
     .reduce((sum, file) => sum + fs.statSync(path.join(root, file + suffix)).size, 0);
-  check(packed('.gz') <= 520 * 1024, `the download is at most 520 KB gzip (${(packed('.gz') / 1024).toFixed(0)} KB, ` +
+  check(packed('.gz') <= 450 * 1024, `the download is at most 450 KB gzip (${(packed('.gz') / 1024).toFixed(0)} KB, ` +
         `brotli ${(packed('.br') / 1024).toFixed(0)} KB)`);
   for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
     const response = await fetch(url.replace('index.html', 'game.wasm'), { headers: { 'Accept-Encoding': encoding } });

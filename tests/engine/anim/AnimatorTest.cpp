@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tintable.h"
@@ -244,6 +245,31 @@ TEST(AnimatorData, BadClipsAreLoggedAndTheRestPlays) {
     EXPECT_NEAR(node->LocalPosition().y, 1, 1e-5f);  // keys sorted by time; length from the last key
     animator->Play("empty");
     AnimationSystem::Instance().Pose(scene, 10);  // a clip of no length loops without hanging
+}
+
+// Pieces of the wrong type are noted for the template loader (which starts the animator over) and never throw.
+TEST(AnimatorData, PiecesOfTheWrongTypeAreNotedForTheLoader) {
+    const struct {
+        const char* fields;
+        const char* note;
+    } cases[] = {
+        {R"({ "speed": "fast" })", "\"speed\""},
+        {R"({ "clips": { "a": { "tracks": [ { "property": "position", "keys": [[0, "1", 0, 0]] } ] } } })",
+         "\"keys\""},
+        {R"({ "clips": { "a": { "tracks": [ { "property": "opacity", "keys": [[0, 1, 2]] } ] } } })", "\"keys\""},
+        {R"({ "clips": { "a": { "tracks": [ { "property": "position" } ] } } })", "\"keys\""},
+        {R"({ "clips": { "a": { "length": 1, "events": [ { "time": 0 } ] } } })", "\"events\""},
+        {R"({ "triggers": { "go": 3 } })", "\"triggers\""},
+    };
+    for (const auto& c : cases) {
+        Animator animator;
+        TakeWrongTypeNote();
+        animator.ReadFields(nlohmann::json::parse(c.fields));
+        EXPECT_TRUE(TakeWrongTypeNote().starts_with(c.note)) << c.fields;
+    }
+    Animator walker;
+    walker.ReadFields(nlohmann::json::parse(kWalker));
+    EXPECT_EQ(TakeWrongTypeNote(), "");
 }
 
 TEST(AnimatorData, CopiesShareTheClipsButNotThePlayback) {

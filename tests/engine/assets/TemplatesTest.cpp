@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/FieldRead.h"
 #include "engine/core/Log.h"
 #include "tests/support/TempDir.h"
 
@@ -16,8 +17,8 @@ struct Probe : ComponentOf<Probe> {
     int level = 1;
     std::string kind = "none";
     void ReadFields(const nlohmann::json& fields) override {
-        kind = fields.value("kind", kind);
-        level = fields.value("level", level);
+        kind = FieldValue(fields, "kind", kind);
+        level = FieldValue(fields, "level", level);
     }
 };
 

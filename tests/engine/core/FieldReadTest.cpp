@@ -69,3 +69,22 @@ TEST(FieldReadTest, ChoicesAreReadByNameAndAnythingElseKeepsTheDefault) {
 }
 
 }  // namespace
+
+// A plain field of the wrong type keeps its fallback and leaves one note (the first) for the template loader,
+// as json::value would have thrown.
+TEST(FieldReadTest, PlainFieldsOfTheWrongTypeKeepTheFallbackAndLeaveANote) {
+    const json fields = {{"n", 2.5}, {"b", true}, {"s", "text"}, {"list", {1}}};
+    TakeWrongTypeNote();
+    EXPECT_EQ(FieldValue(fields, "n", 1.0f), 2.5f);
+    EXPECT_EQ(FieldValue(fields, "n", 1), 2);
+    EXPECT_EQ(FieldValue(fields, "b", false), true);
+    EXPECT_EQ(FieldValue(fields, "s", std::string("x")), "text");
+    EXPECT_EQ(FieldValue(fields, "missing", 7), 7);
+    EXPECT_EQ(TakeWrongTypeNote(), "");
+
+    EXPECT_EQ(FieldValue(fields, "s", 1.0f), 1.0f);
+    EXPECT_EQ(FieldValue(fields, "n", false), false);
+    EXPECT_EQ(FieldValue(fields, "list", std::string("x")), "x");
+    EXPECT_EQ(TakeWrongTypeNote(), "\"s\" is string");
+    EXPECT_EQ(TakeWrongTypeNote(), "");
+}
