@@ -943,6 +943,9 @@ async function publisherBundle(browser, url) {
     check(stand.tag.config.includes(test.measurementId) && stand.pixel.init.includes(test.pixelId) &&
           stand.tag.consent.some(([what, state]) => what === 'update' && state.analytics_storage === 'granted'),
           'the tag and the pixel started on their ids, the tag with the consent granted');
+    // The page hands the recording over once a second: the interstitial's events may still be on their way.
+    await page.waitForFunction(() => /\na shown interstitial\n/.test(gameRecording()), null, { timeout: 10000 })
+      .catch(() => {});
     const recording = await page.evaluate(() => gameRecording());
     check(/\nad-network placement\n/.test(recording) && /\na reward rewarded\n/.test(recording) && /\na shown interstitial\n/.test(recording),
           `the session is recorded with the ad breaks as the network's events (${recording.match(/\na [a-z]+ [a-z]+/g)?.join('').replaceAll('\n', '; ')})`);
