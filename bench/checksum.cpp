@@ -8,32 +8,15 @@
 #include <memory>
 
 #include "app/GameSession.h"
+#include "bench/LateWorld.h"
 #include "app/replay/StateChecksum.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Loops.h"
-#include "engine/store/MemoryStore.h"
-#include "framework/bus/Send.h"
 #include "tests/support/AllocationCount.h"
 
 namespace {
 
-GameSession& World() {
-    static GameSession* session = [] {
-        engine::Log::SetConsoleEnabled(false);
-        SessionSetup setup;
-        setup.dataRoot = GAME_SOURCE_DATA_DIR;
-        setup.store = std::make_unique<engine::MemoryStore>();
-        auto* s = new GameSession(std::move(setup));
-        s->StepFrame(engine::kFixedStep);
-        for (int i = 0; i < 18; ++i) Send::SendMsg(SendType::FloorUnlock);
-        for (int i = 0; i < 600 * 60; ++i) s->StepFrame(engine::kFixedStep);
-        return s;
-    }();
-    return *session;
-}
-
 double SecondsPerFrame() {
-    GameSession& session = World();
+    GameSession& session = LateWorld();
     constexpr int kFrames = 3000;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) session.StepFrame(engine::kFixedStep);
@@ -41,13 +24,13 @@ double SecondsPerFrame() {
 }
 
 void BM_LateFrame(benchmark::State& state) {
-    GameSession& session = World();
+    GameSession& session = LateWorld();
     for (auto _ : state) session.StepFrame(engine::kFixedStep);
 }
 BENCHMARK(BM_LateFrame);
 
 void BM_StateChecksum(benchmark::State& state) {
-    World();
+    LateWorld();
     const double frame = SecondsPerFrame();
     const std::size_t before = testalloc::Count();
     const auto start = std::chrono::steady_clock::now();

@@ -10,30 +10,12 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "bench/LateWorld.h"
 #include "engine/anim/TubeSkin.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Loops.h"
-#include "engine/store/MemoryStore.h"
-#include "framework/bus/Send.h"
 #include "tests/support/AllocationCount.h"
 
 namespace {
-
-
-GameSession& World() {
-    static GameSession* session = [] {
-        engine::Log::SetConsoleEnabled(false);
-        SessionSetup setup;
-        setup.dataRoot = GAME_SOURCE_DATA_DIR;
-        setup.store = std::make_unique<engine::MemoryStore>();
-        auto* s = new GameSession(std::move(setup));
-        s->StepFrame(engine::kFixedStep);
-        for (int i = 0; i < 18; ++i) Send::SendMsg(SendType::FloorUnlock);
-        for (int i = 0; i < 600 * 60; ++i) s->StepFrame(engine::kFixedStep);  // ten minutes: pools at size
-        return s;
-    }();
-    return *session;
-}
 
 void SetSkins(GameSession& session, bool on) {
     std::vector<engine::TubeSkin*> skins;
@@ -43,7 +25,7 @@ void SetSkins(GameSession& session, bool on) {
 }
 
 void RunFrames(benchmark::State& state, bool skins) {
-    GameSession& session = World();
+    GameSession& session = LateWorld();
     SetSkins(session, skins);
     const std::size_t before = testalloc::Count();
     long long allocatingFrames = 0;
