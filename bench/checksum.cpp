@@ -1,13 +1,13 @@
 // The replay's checksum of the game state and the scene (app/replay/StateChecksum.h) on the world
-// scene after ten minutes of play with eighteen tentacles, beside one headless frame of that scene.
-// A recording takes one checksum a simulated second (60 frames): its share of the frames of that
-// second ("share_at_one_a_second", from BM_LateFrame's time) stays under 2%, and it allocates nothing.
+// scene after ten minutes of play with eighteen tentacles. A recording takes one checksum a simulated
+// second (60 frames), and the scene's digests kept from the last one are worked out again only below
+// what changed since: BM_LateSecond plays seconds as a recording does, and the checksum's share of
+// each ("share_of_a_second") stays under 2%; it allocates nothing. BM_LateFrame, a frame without
+// checksums, shows what keeping the digests costs the frames.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
-#include "app/GameSession.h"
 #include "bench/LateWorld.h"
 #include "app/replay/StateChecksum.h"
 #include "engine/platform/Loops.h"
@@ -15,33 +15,33 @@
 
 namespace {
 
-double SecondsPerFrame() {
-    GameSession& session = LateWorld();
-    constexpr int kFrames = 3000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i) session.StepFrame(engine::kFixedStep);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames;
-}
-
 void BM_LateFrame(benchmark::State& state) {
     GameSession& session = LateWorld();
     for (auto _ : state) session.StepFrame(engine::kFixedStep);
 }
 BENCHMARK(BM_LateFrame);
 
-void BM_StateChecksum(benchmark::State& state) {
-    LateWorld();
-    const double frame = SecondsPerFrame();
-    const std::size_t before = testalloc::Count();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(replay::GameStateChecksum());
-    const double checksum =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
-    state.counters["allocations"] = static_cast<double>(testalloc::Count() - before);
-    state.counters["share_at_one_a_second"] = checksum / (60 * frame + checksum);
-    state.counters["share_of_one_frame"] = checksum / frame;
+void BM_LateSecond(benchmark::State& state) {
+    GameSession& session = LateWorld();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frames{}, checksums{};
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < 60; ++i) session.StepFrame(engine::kFixedStep);
+        const auto played = Clock::now();
+        const std::size_t before = testalloc::Count();
+        benchmark::DoNotOptimize(replay::GameStateChecksum());
+        allocations += testalloc::Count() - before;
+        checksums += Clock::now() - played;
+        frames += played - start;
+    }
+    const double checksum = std::chrono::duration<double>(checksums).count();
+    state.counters["share_of_a_second"] = checksum / (checksum + std::chrono::duration<double>(frames).count());
+    state.counters["checksum_us"] = 1e6 * checksum / static_cast<double>(state.iterations());
+    state.counters["allocations"] = static_cast<double>(allocations);
 }
-BENCHMARK(BM_StateChecksum);
+BENCHMARK(BM_LateSecond)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -26,7 +26,7 @@ class KeyValueStore;
 namespace replay {
 
 inline constexpr std::string_view kMagic = "tentacle-hole-recording";
-inline constexpr int kVersion = 2;  // 2: the checksum holds the scene
+inline constexpr int kVersion = 3;  // 2: the checksum holds the scene; 3: as digests kept per node
 inline constexpr float kReferenceWidth = 750;  // points across the screen, as the UI is laid out
 
 using SavedValue = std::variant<int, float, std::string>;

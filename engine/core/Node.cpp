@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Steps.h"
 
 namespace engine {
 
@@ -31,7 +32,23 @@ void Node::SetName(std::string name) {
 
 void Node::NoteSubtreeChange() {
     const std::uint64_t stamp = ++subtreeChanges_;  // never seen before, even on a node at a reused address
-    for (Node* n = this; n; n = n->parent_) n->subtreeVersion_ = stamp;
+    for (Node* n = this; n; n = n->parent_) {
+        n->subtreeVersion_ = stamp;
+        n->shownDigestKept_ = false;
+        n->belowDigestKept_ = false;
+    }
+}
+
+// A stale node's ancestors have nothing kept (or one of them is hidden, and its digest reads nothing
+// below it): a node changed again, as most are every frame, costs one test. The climb stops at the
+// first ancestor with nothing kept for the same reason.
+void Node::NoteShownChange() {
+    if (!shownDigestKept_) return;
+    shownDigestKept_ = false;
+    for (Node* n = parent_; n && (n->shownDigestKept_ || n->belowDigestKept_); n = n->parent_) {
+        n->shownDigestKept_ = false;
+        n->belowDigestKept_ = false;
+    }
 }
 
 Node* Node::Child(int index) const {
@@ -191,6 +208,7 @@ void Node::AddSteps(Node* from, Scene* scene, int delta) {
 }
 
 void Component::SetEnabled(bool enabled) {
+    if (node_ && enabled != enabled_) node_->NoteShownChange();
     enabled_ = enabled;
     if (node_) node_->Recount(*this);
 }
@@ -212,6 +230,7 @@ void Node::SetLocalPosition(Vec3 p) {
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     InvalidateWorld();
+    NoteShownChange();
 }
 
 void Node::SetLocalRotation(Quat q) {
@@ -219,6 +238,7 @@ void Node::SetLocalRotation(Quat q) {
     if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
     InvalidateWorld();
+    NoteShownChange();
 }
 
 void Node::SetLocalScale(Vec3 s) {
@@ -226,6 +246,7 @@ void Node::SetLocalScale(Vec3 s) {
     if (SameBits(s, localScale_)) return;
     localScale_ = s;
     InvalidateWorld();
+    NoteShownChange();
 }
 
 const Mat4& Node::LocalToWorld() const {
@@ -260,7 +281,9 @@ void Node::SetRotation(Quat world) {
 void Node::DeferPose(PendingPose* pose) {
     if (pose && pendingPose_ && pendingPose_ != pose) pendingPose_->Realize();  // one pending at a time
     pendingPose_ = pose;
-    if (pose) InvalidateWorld();
+    if (!pose) return;
+    InvalidateWorld();
+    NoteShownChange();
 }
 
 Vec3 Node::LossyScale() const {
@@ -306,6 +329,49 @@ std::unique_ptr<Node> Node::CloneUnder(bool parentActive) const {
         copy->children_.push_back(std::move(cc));
     }
     return copy;
+}
+
+namespace {
+// A multiply and a fold a word: a value that differs in one bit differs here too.
+std::uint64_t Absorb(std::uint64_t digest, std::uint64_t word) {
+    digest = (digest ^ word) * 0x9e3779b97f4a7c15ull;
+    return digest ^ digest >> 29;
+}
+
+std::uint64_t Pair(std::uint64_t high, std::uint64_t low) { return high << 32 | low; }
+
+constexpr std::uint64_t kHiddenDigest = 0x2545f4914f6cdd1dull;
+}  // namespace
+
+std::uint64_t Node::ShownDigest() const {
+    if (shownDigestKept_) return shownDigest_;
+    std::uint64_t digest = kHiddenDigest;
+    if (active_) {
+        RealizePose();
+        std::uint64_t enabled = 1;
+        for (const auto& component : components_) enabled = enabled << 1 | component->enabled_;
+        const Vec3 p = localPosition_, s = localScale_;
+        const Quat q = localRotation_;
+        digest = Absorb(digest, Pair(children_.size(), enabled & 0xffffffffu));
+        digest = Absorb(digest, Pair(InSteps(p.x), InSteps(p.y)));
+        digest = Absorb(digest, Pair(InSteps(p.z), InSteps(q.x)));
+        digest = Absorb(digest, Pair(InSteps(q.y), InSteps(q.z)));
+        digest = Absorb(digest, Pair(InSteps(q.w), InSteps(s.x)));
+        digest = Absorb(digest, Pair(InSteps(s.y), InSteps(s.z)));
+        digest = Absorb(digest, BelowDigest());
+    }
+    shownDigest_ = digest;
+    shownDigestKept_ = true;
+    return digest;
+}
+
+std::uint64_t Node::BelowDigest() const {
+    if (belowDigestKept_) return belowDigest_;
+    std::uint64_t digest = kHiddenDigest;
+    for (const auto& child : children_) digest = Absorb(digest, child->ShownDigest());
+    belowDigest_ = digest;
+    belowDigestKept_ = true;
+    return digest;
 }
 
 void Node::InvalidateWorld() {

@@ -98,6 +98,12 @@ public:
     void DeferPose(PendingPose* pose);
     bool HasPendingPose(const PendingPose* pose) const { return pendingPose_ == pose; }
 
+    // --- what the subtree shows, as one number: for every active node its child count, its
+    // components' enabled flags and its local place, rotation and scale, in steps of 1/4096 (a metre,
+    // a pixel, a quaternion's component), so a float's last bit matters only where it crosses a step.
+    // Kept on each node and worked out again only where something it reads has changed since.
+    std::uint64_t ShownDigest() const;
+
     // --- components
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -151,7 +157,9 @@ private:
     void RealizePose() const {
         if (pendingPose_) pendingPose_->Realize();
     }
-    void NoteSubtreeChange();  // a new version for this node and its ancestors
+    void NoteSubtreeChange();  // a new version for this node and its ancestors; their digests are stale
+    void NoteShownChange();    // this node's kept digest is stale, and its ancestors' with theirs below
+    std::uint64_t BelowDigest() const;  // the children's digests folded in order
     static inline std::uint64_t subtreeChanges_ = 0;
     void EnterScene(Scene* scene);
     void SetSceneRecursive(Scene* scene);
@@ -165,7 +173,12 @@ private:
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
+    // Beside the flags the digest reads, so that a kept one costs a line of memory.
+    mutable bool shownDigestKept_ = false;
+    mutable bool belowDigestKept_ = false;  // a moving node's children need not be read again
     int steps_ = 0;
+    mutable std::uint64_t shownDigest_ = 0;
+    mutable std::uint64_t belowDigest_ = 0;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

@@ -88,10 +88,10 @@ TEST(RecordReplayProgramTest, ARecordingThatCannotBeReplayedIsRefusedWithTheReas
         const char* reason;
     };
     const Case cases[] = {
-        {"tentacle-hole-recording 2\nseed many\n", "line 2: the seed is not a whole number"},
-        {"tentacle-hole-recording 2\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
+        {"tentacle-hole-recording 3\nseed many\n", "line 2: the seed is not a whole number"},
+        {"tentacle-hole-recording 3\nseed 1\ncut 900.5\nframes\nf 0.1\n", "only a whole session replays"},
         // A session the page kept from before an update of the game.
-        {"tentacle-hole-recording 1\ndata 0123456789abcdef\nseed 1\nframes\nf 0.1\n", "a recording of format 1; this game reads format 2"},
+        {"tentacle-hole-recording 1\ndata 0123456789abcdef\nseed 1\nframes\nf 0.1\n", "a recording of format 1; this game reads format 3"},
         {"", "cannot be read (No such file or directory)"},
         {nullptr, "is a folder, not a recording"},
     };

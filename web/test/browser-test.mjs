@@ -186,7 +186,7 @@ async function acceptance(browser, url) {
   const events = await page.evaluate(() => gameAnalytics());
   check(Array.isArray(events), `analytics kept in memory (${events.length} events)`);
   const recording = await page.evaluate(() => gameRecording());
-  check(recording.startsWith('tentacle-hole-recording 2\n') && /\nf [0-9.e-]+\n(s [0-9]+ [0-9]+\n)?p /.test(recording),
+  check(recording.startsWith('tentacle-hole-recording 3\n') && /\nf [0-9.e-]+\n(s [0-9]+ [0-9]+\n)?p /.test(recording),
         `the session is recorded in memory, taps and all (${recording.split('\n').length} lines)`);
 
   // A hidden page stands still, and its return does not play the hidden time out.

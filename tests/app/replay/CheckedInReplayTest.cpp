@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "app/replay/Replayer.h"
+#include "engine/core/Scene.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,17 @@ replay::Recording Read(const char* name) {
     return read.recording ? std::move(*read.recording) : replay::Recording{};
 }
 
+// The scene's digests, kept from one checksum to the next, are what a fresh read gives: each root's
+// clone has kept nothing.
+void ExpectKeptDigestsFresh() {
+    const engine::Scene* scene = engine::Scene::Active();
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < scene->RootCount(); ++i) {
+        const engine::Node& root = *scene->Root(i);
+        EXPECT_EQ(root.ShownDigest(), root.Clone()->ShownDigest()) << root.Name();
+    }
+}
+
 // Plays the whole recording in this process's one session.
 std::optional<replay::Drift> Replay(const replay::Recording& recording, const fs::path& dataRoot,
                                     long long& framesPlayed) {
@@ -34,6 +46,7 @@ std::optional<replay::Drift> Replay(const replay::Recording& recording, const fs
     replayer.Attach();
     while (replayer.PlayFrame(session)) {
     }
+    ExpectKeptDigestsFresh();
     framesPlayed = replayer.FramesPlayed();
     return replayer.FoundDrift();
 }

@@ -313,3 +313,73 @@ TEST(Scene, EveryDestroyListenerHearsEveryNode) {
     { Node gone("gone"); }
     for (const int heard : destroyHeard) EXPECT_EQ(heard, 1);
 }
+
+namespace {
+struct Plain : ComponentOf<Plain> {};
+
+// A pose written when something first looks: it moves its node there.
+class MoveOnDemand final : public PendingPose {
+public:
+    MoveOnDemand(Node* node, Vec3 to) : node_(node), to_(to) {}
+    void Realize() override {
+        node_->DeferPose(nullptr);
+        node_->SetLocalPosition(to_);
+    }
+
+private:
+    Node* node_;
+    Vec3 to_;
+};
+}  // namespace
+
+// The digest kept on each node is what a fresh read of the same subtree (a clone's, which has kept
+// nothing) gives after every kind of change, and it moves exactly when something shown moved.
+TEST(Scene, AKeptDigestFollowsEveryChangeItShows) {
+    Scene scene;
+    Node* top = scene.CreateNode("top");
+    Node* mover = top->CreateChild("mover");
+    Node* part = mover->CreateChild("part");
+    Plain* look = part->AddComponent<Plain>();
+    Node* other = top->CreateChild("other");
+    Node* hidden = top->CreateChild("hidden");
+    Node* inside = hidden->CreateChild("inside");
+    hidden->SetActive(false);
+    part->SetLocalPosition({0.5f, 0, 0});
+    MoveOnDemand pose(mover, {4, 0, 0});
+    struct Case {
+        const char* what;
+        bool shows;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a leaf moved", true, [&] { part->SetLocalPosition({0.75f, 0, 0}); }},
+        {"a move finer than a step", false, [&] { part->SetLocalPosition({0.75f + 1e-6f, 0, 0}); }},
+        {"the same value again", false, [&] { part->SetLocalPosition({0.75f + 1e-6f, 0, 0}); }},
+        {"a node turned", true, [&] { mover->SetLocalEulerAngles({0, 30, 0}); }},
+        {"the top scaled", true, [&] { top->SetLocalScale({2, 2, 2}); }},
+        {"a component disabled", true, [&] { look->SetEnabled(false); }},
+        {"a component attached", true, [&] { other->AddComponent<Plain>(); }},
+        {"a pose left for later", true, [&] { mover->DeferPose(&pose); }},
+        {"a node hidden", true, [&] { other->SetActive(false); }},
+        {"a child added", true, [&] { mover->CreateChild("new"); }},
+        {"children reordered", true, [&] { part->SetSiblingIndex(1); }},
+        {"a node moved, then one below it", true, [&] {
+             mover->SetLocalPosition({1, 0, 0});
+             part->SetLocalPosition({0.25f, 0, 0});
+         }},
+        {"moved under another", true, [&] { part->SetParent(other); }},
+        {"moved inside a hidden node", false, [&] { inside->SetLocalPosition({9, 9, 9}); }},
+        {"the hidden node shown", true, [&] { hidden->SetActive(true); }},
+        {"a node destroyed", true, [&] {
+             Scene::Destroy(inside);
+             scene.FlushDestroyed();
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = top->ShownDigest();  // kept from here
+        c.change();
+        const std::uint64_t after = top->ShownDigest();
+        EXPECT_EQ(after, top->Clone()->ShownDigest()) << c.what;
+        EXPECT_EQ(after != before, c.shows) << c.what;
+    }
+}
