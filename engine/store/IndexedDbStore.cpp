@@ -27,7 +27,7 @@ void IndexedDbStore::Load(std::vector<Record> records) {
         if (!record.isText) {
             SetAsideDamaged(record.key, record.text, "not a text");
         } else if (auto value = LocalStorageStore::Decode(record.text)) {
-            entries_.insert_or_assign(std::move(record.key), Entry{std::move(*value), true, 0});
+            KeepAsStored(std::move(record.key), std::move(*value));
         } else {
             SetAsideDamaged(record.key, record.text, record.text.empty() ? "empty" : "not a value of the game");
         }
@@ -77,53 +77,8 @@ void IndexedDbStore::SetAsideDamaged(const std::string& key, const std::string& 
     const std::string name = Stamped("damaged") + "/" + key;
     Log::Warning("Saved value of {0} cannot be read ({1}); kept it as {2} and using the default", key, problem, name);
     KeepAside(name, text);
-    Entry& entry = Slot(key);
-    Touch(entry);
-    entry.present = false;  // the damaged value leaves the save in the same transaction
+    Remove(Slot(key));  // the damaged value leaves the save in the same transaction
     Store::NoteSetAside();
-}
-
-IndexedDbStore::Entry& IndexedDbStore::Slot(std::string_view key) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{0, false, 0}).first;
-    return it->second;
-}
-
-void IndexedDbStore::SetString(std::string_view key, std::string_view value) {
-    Entry& entry = Slot(key);
-    if (std::string* text = std::get_if<std::string>(&entry.value)) {
-        text->assign(value);  // keeps its buffer: gold text changes every frame
-    } else {
-        entry.value = std::string(value);
-    }
-    Touch(entry);
-}
-
-bool IndexedDbStore::HasKey(std::string_view key) const {
-    const auto it = entries_.find(key);
-    return it != entries_.end() && it->second.present;
-}
-
-std::vector<std::string> IndexedDbStore::Keys() const {
-    std::vector<std::string> keys;
-    for (const auto& [key, entry] : entries_)
-        if (entry.present) keys.push_back(key);
-    return keys;
-}
-
-void IndexedDbStore::DeleteKey(std::string_view key) {
-    const auto it = entries_.find(key);
-    if (it == entries_.end() || !it->second.present) return;
-    Touch(it->second);
-    it->second.present = false;
-}
-
-void IndexedDbStore::DeleteAll() {
-    for (auto& [key, entry] : entries_) {
-        if (!entry.present) continue;
-        Touch(entry);
-        entry.present = false;
-    }
 }
 
 void IndexedDbStore::Commit() {

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/store/KeyValueStore.h"
+#include "engine/store/KeptValueStore.h"
 #include "engine/store/LocalStorageStore.h"
 
 namespace engine {
@@ -37,7 +36,7 @@ public:
     virtual bool MayWrite() const = 0;
 };
 
-class IndexedDbStore final : public KeyValueStore {
+class IndexedDbStore final : public KeptValueStore {
 public:
     struct Record {
         std::string key;
@@ -54,18 +53,6 @@ public:
     IndexedDbStore(std::vector<Record> records, std::unique_ptr<SaveDatabase> database,
                    std::unique_ptr<StorageArea> oldSave, Clock clock);
 
-    std::optional<int> FindInt(std::string_view key) const override { return Find<int>(key); }
-    std::optional<float> FindFloat(std::string_view key) const override { return Find<float>(key); }
-    std::optional<std::string> FindString(std::string_view key) const override { return Find<std::string>(key); }
-
-    void SetInt(std::string_view key, int value) override { Set(key, value); }
-    void SetFloat(std::string_view key, float value) override { Set(key, value); }
-    void SetString(std::string_view key, std::string_view value) override;
-
-    bool HasKey(std::string_view key) const override;
-    std::vector<std::string> Keys() const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
     // Called every frame: sends the changes when kCommitSeconds have passed since the last send.
     void Commit() override;
     // Sends the changes now: the page may be going away, or the player just paid for something.
@@ -77,35 +64,11 @@ public:
     bool Durable() const { return durable_ == changes_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
-    struct Entry {
-        Value value;
-        bool present = true;        // false: deleted, removed from the database by the next commit
-        std::uint64_t changed = 0;  // the change that last touched it; 0: as read
-    };
     struct Aside {
         std::string name, text;
         std::uint64_t change;
     };
 
-    template <class T>
-    std::optional<T> Find(std::string_view key) const {
-        const auto it = entries_.find(key);
-        if (it == entries_.end() || !it->second.present) return std::nullopt;
-        const T* value = std::get_if<T>(&it->second.value);
-        return value ? std::optional<T>(*value) : std::nullopt;
-    }
-    template <class T>
-    void Set(std::string_view key, T value) {
-        Entry& entry = Slot(key);
-        entry.value = value;
-        Touch(entry);
-    }
-    Entry& Slot(std::string_view key);
-    void Touch(Entry& entry) {
-        entry.present = true;
-        entry.changed = ++changes_;
-    }
     void Load(std::vector<Record> records);
     void TakeOldSave(bool databaseEmpty);
     void KeepAside(std::string name, std::string text);
@@ -116,11 +79,9 @@ private:
     std::unique_ptr<SaveDatabase> database_;
     std::unique_ptr<StorageArea> oldSave_;
     Clock clock_;
-    std::map<std::string, Entry, std::less<>> entries_;
     std::vector<Aside> asides_;          // until committed
     std::vector<std::string> oldItems_;  // the old save's items, removed once oldSaveChange_ is committed
     std::uint64_t oldSaveChange_ = 0;
-    std::uint64_t changes_ = 0;          // changes so far
     std::uint64_t durable_ = 0;          // every change up to this one is committed
     std::uint64_t sent_ = 0;             // the last change sent in a transaction still standing
     double lastSendSeconds_ = -kCommitSeconds;

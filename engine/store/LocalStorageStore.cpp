@@ -81,7 +81,7 @@ void LocalStorageStore::Load() {
         const std::optional<std::string> text = area_->GetItem(item);
         if (!text) continue;
         if (auto value = Decode(*text)) {
-            entries_.emplace(item.substr(kPrefix.size()), Entry{std::move(*value), true, false});
+            KeepAsStored(item.substr(kPrefix.size()), std::move(*value));
         } else {
             SetAside(item, *text, text->empty() ? "empty" : "not a value of the game");
         }
@@ -104,48 +104,6 @@ void LocalStorageStore::SetAside(const std::string& item, const std::string& tex
     }
 }
 
-LocalStorageStore::Entry& LocalStorageStore::Slot(std::string_view key) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{0, false, true}).first;
-    return it->second;
-}
-
-void LocalStorageStore::SetString(std::string_view key, std::string_view value) {
-    Entry& entry = Slot(key);
-    if (std::string* text = std::get_if<std::string>(&entry.value)) {
-        text->assign(value);  // keeps its buffer: gold text changes every frame
-    } else {
-        entry.value = std::string(value);
-    }
-    entry.present = entry.dirty = true;
-}
-
-bool LocalStorageStore::HasKey(std::string_view key) const {
-    const auto it = entries_.find(key);
-    return it != entries_.end() && it->second.present;
-}
-
-std::vector<std::string> LocalStorageStore::Keys() const {
-    std::vector<std::string> keys;
-    for (const auto& [key, entry] : entries_)
-        if (entry.present) keys.push_back(key);
-    return keys;
-}
-
-void LocalStorageStore::DeleteKey(std::string_view key) {
-    const auto it = entries_.find(key);
-    if (it == entries_.end() || !it->second.present) return;
-    it->second.present = false;
-    it->second.dirty = true;
-}
-
-void LocalStorageStore::DeleteAll() {
-    for (auto& [key, entry] : entries_) {
-        entry.dirty = entry.dirty || entry.present;
-        entry.present = false;
-    }
-}
-
 bool LocalStorageStore::Write(const std::string& key, const Entry& entry) {
     item_.assign(kPrefix).append(key);
     if (!entry.present) {
@@ -159,11 +117,11 @@ bool LocalStorageStore::Write(const std::string& key, const Entry& entry) {
 void LocalStorageStore::Commit() {
     bool refused = false;
     for (auto& [key, entry] : entries_) {
-        if (!entry.dirty) continue;
+        if (entry.changed == 0) continue;
         if (Write(key, entry)) {
-            entry.dirty = false;
+            entry.changed = 0;
         } else {
-            refused = true;  // stays dirty: written when the browser has room again
+            refused = true;  // stays changed: written when the browser has room again
         }
     }
     if (refused && !refusedLogged_)
