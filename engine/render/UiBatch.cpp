@@ -225,9 +225,11 @@ private:
         Quad(toScreen, rect, uvLow, uvHigh, style);
     }
 
-    // A rounded rect whose corners cover under half of it (a card, a button, a pill; not a circle).
+    // A rounded rect whose corners cover under half of it (a card, a button, a pill; not a circle),
+    // and fit in it: a linear fill cut shorter than its corners is drawn whole by the shape program.
     static bool MostlyPlain(const Rect& rect, float radius) {
-        return radius > 0 && 4 * radius * radius < rect.width * rect.height * 0.5f;
+        return radius > 0 && 4 * radius * radius < rect.width * rect.height * 0.5f &&
+               2 * radius <= std::min(rect.width, rect.height);
     }
 
     // Only the corners need the edge maths: the cross between them is drawn plain, the software

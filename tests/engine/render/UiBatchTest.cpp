@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
@@ -126,23 +127,26 @@ TEST_F(UiBatchTest, HiddenFadedOrEmptyGraphicsLeaveNoQuads) {
 }
 
 // A rounded card is its plain cross and four shaped corners, tiling the rect once; a shape whose
-// corners are most of it, or a radial fill, stays one quad of its own program.
+// corners are most of it, a radial fill, or a linear fill cut narrower than its corners, stays one
+// quad of its own program.
 TEST_F(UiBatchTest, OnlyTheCornersOfARoundedCardPayForTheirShape) {
     struct Case {
         const char* name;
         Vec2 size;
         ImageShape shape;
-        bool radial;
+        std::optional<FillMethod> fill;  // half filled
         int quads;
         int shapedQuads;
         UiProgram shaped;
     };
     const Case cases[] = {
-        {"card", {200, 100}, ImageShape::Rounded, false, 7, 4, UiProgram::Shape},
-        {"pill", {300, 60}, ImageShape::Circle, false, 5, 4, UiProgram::Shape},
-        {"circle", {80, 80}, ImageShape::Circle, false, 1, 1, UiProgram::Shape},
-        {"radial card", {200, 100}, ImageShape::Rounded, true, 1, 1, UiProgram::Radial},
-        {"plain", {200, 100}, ImageShape::Rect, false, 1, 0, UiProgram::Shape},
+        {"card", {200, 100}, ImageShape::Rounded, {}, 7, 4, UiProgram::Shape},
+        {"pill", {300, 60}, ImageShape::Circle, {}, 5, 4, UiProgram::Shape},
+        {"circle", {80, 80}, ImageShape::Circle, {}, 1, 1, UiProgram::Shape},
+        {"radial card", {200, 100}, ImageShape::Rounded, FillMethod::Radial360, 1, 1, UiProgram::Radial},
+        {"tall bar half filled across", {60, 400}, ImageShape::Rounded, FillMethod::Horizontal, 1, 1, UiProgram::Shape},
+        {"wide bar half filled across", {400, 100}, ImageShape::Rounded, FillMethod::Horizontal, 7, 4, UiProgram::Shape},
+        {"plain", {200, 100}, ImageShape::Rect, {}, 1, 0, UiProgram::Shape},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,9 +154,9 @@ TEST_F(UiBatchTest, OnlyTheCornersOfARoundedCardPayForTheirShape) {
         auto* image = Item(layer, c.size)->AddComponent<Image>();
         image->SetShape(c.shape);
         image->SetRadius(20);
-        if (c.radial) {
+        if (c.fill) {
             image->SetType(ImageType::Filled);
-            image->SetFillMethod(FillMethod::Radial360);
+            image->SetFillMethod(*c.fill);
             image->SetFillAmount(0.5f);
         }
         const UiBatch& batch = Build();
