@@ -11,7 +11,7 @@
   var bound = window.recordingBound || 64 * 1024 * 1024;  // about 16 hours of play
   var lines = [];  // this session's hand-overs, in order
   var session = { id: Date.now() + '-' + Math.random().toString(36).slice(2, 8), started: new Date().toISOString(),
-                  bytes: 0, chunks: 0, head: '' };
+                  bytes: 0, chunks: 0 };
   var database = null, pending = [], unavailable = false, prunedAt = 0;
 
   window.gameRecording = function () { return lines.join(''); };
@@ -140,20 +140,20 @@
       return;
     }
     Module.onRecordingLines = function (text) {
-      if (!lines.length) session.head = text.split('\n', 2).join(' ');  // its format and its tables
       lines.push(text);
+      if (unavailable) return;  // a hand-over lost would leave a hole in the session: none is kept after it
       if (database) store(text);
-      else if (!unavailable) pending.push(text);
+      else pending.push(text);
     };
     opened.then(function (db) {
       database = db;
+      var waiting = pending;  // before any later hand-over, so the chunks keep their order
+      pending = [];
+      waiting.forEach(store);
       return gameSessions();
     }).then(function (all) {
       var before = all.filter(function (s) { return s.id !== session.id; }).pop();
       if (before) cornerLink(before);
-      var waiting = pending;
-      pending = [];
-      waiting.forEach(store);
       return prune();
     }).catch(giveUp);
   };
