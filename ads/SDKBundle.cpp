@@ -182,6 +182,20 @@ void SDKBundle::TrackCustomEvent(const std::string& eventName, const Args& args)
     Analytics().CustomEvent(EventId(eventName, args), arguments);
 }
 
+namespace {
+// The local network, ads lasting `adSeconds`, and its card.
+void UseLocalNetwork(float adSeconds) {
+    Vexa::LocalNetworkSettings network = SDKBundle::GetSettings().localNetwork;
+    network.adSeconds = adSeconds;
+    auto local = std::make_unique<Vexa::LocalAdNetwork>(network);
+    Vexa::LocalAdNetwork* closer = local.get();
+    auto card = std::make_unique<Vexa::AdCard>([closer] { closer->CloseEarly(); });
+    local->UseCard(card.get());
+    SDKBundle::UseNetwork(std::move(local));
+    CardSlot() = std::move(card);
+}
+}  // namespace
+
 void SDKBundle::Start(const StartOptions& options) {
     if (options.network) {
         UseNetwork(options.network());
@@ -191,17 +205,6 @@ void SDKBundle::Start(const StartOptions& options) {
     UseAnalytics(options.analyticsFile.empty() ? std::make_unique<Vexa::AnalyticsLog>()
                                                : std::make_unique<Vexa::AnalyticsLog>(options.analyticsFile));
     Vexa::AdConsent::Run(options.platformConsent);
-}
-
-void SDKBundle::UseLocalNetwork(float adSeconds) {
-    Vexa::LocalNetworkSettings network = GetSettings().localNetwork;
-    network.adSeconds = adSeconds;
-    auto local = std::make_unique<Vexa::LocalAdNetwork>(network);
-    Vexa::LocalAdNetwork* closer = local.get();
-    auto card = std::make_unique<Vexa::AdCard>([closer] { closer->CloseEarly(); });
-    local->UseCard(card.get());
-    UseNetwork(std::move(local));
-    CardSlot() = std::move(card);
 }
 
 engine::AdNetwork& SDKBundle::Network() { return *NetworkSlot(); }

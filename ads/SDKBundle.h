@@ -70,7 +70,6 @@ public:
         bool platformConsent = false;
     };
     static void Start(const StartOptions& options);
-    static void UseLocalNetwork(float adSeconds);  // the local network, ads lasting `adSeconds`, and its card
 
     // Until Start: a local network that never loads and an analytics log in memory.
     static engine::AdNetwork& Network();

@@ -2,8 +2,8 @@
 // scene after ten minutes of play with eighteen tentacles. A recording takes one checksum a simulated
 // second (60 frames), and the scene's digests kept from the last one are worked out again only below
 // what changed since: BM_LateSecond plays seconds as a recording does, and the checksum's share of
-// each ("share_of_a_second") stays under 2%; it allocates nothing. BM_LateFrame, a frame without
-// checksums, shows what keeping the digests costs the frames.
+// each ("share_of_a_second") stays under 2%; it allocates nothing. What keeping the digests costs
+// the frames shows in bench_world (BM_WorldFrameWithSkins: the same world, no checksums).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,12 +14,6 @@
 #include "tests/support/AllocationCount.h"
 
 namespace {
-
-void BM_LateFrame(benchmark::State& state) {
-    GameSession& session = LateWorld();
-    for (auto _ : state) session.StepFrame(engine::kFixedStep);
-}
-BENCHMARK(BM_LateFrame);
 
 void BM_LateSecond(benchmark::State& state) {
     GameSession& session = LateWorld();

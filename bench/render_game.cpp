@@ -20,6 +20,7 @@
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/MemoryStore.h"
 #include "framework/bus/Send.h"
+#include "framework/save/SaveKeys.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ constexpr int kHeaviestWorld = 5;
 std::unique_ptr<engine::MemoryStore> SaveIn(int world) {
     auto store = std::make_unique<engine::MemoryStore>();
     if (world == 1) return store;
-    store->SetInt("CurrentWorldID", world);
-    store->SetInt("AD_IS_FIRST_OPEN", 0);
-    store->SetString("Gold", "2.5E+20");
-    for (int w = 1; w <= world; ++w) store->SetInt("World_" + std::to_string(w) + "_Unlock", 1);
+    store->SetInt(SaveKeys::CURRENTWORLDID, world);
+    store->SetInt(SaveKeys::AD_IS_FIRST_OPEN, 0);
+    store->SetString(SaveKeys::GOLD, "2.5E+20");
+    for (int w = 1; w <= world; ++w) store->SetInt(SaveKeys::World(w, SaveKeys::UNLOCK), 1);
     return store;
 }
 

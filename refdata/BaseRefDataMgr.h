@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/core/QuitAtOnce.h"
 #include "framework/assets/LocalAssetMgr.h"
 #include "framework/singleton/Singleton.h"
 #include "refdata/D2TableMgr.h"
@@ -21,6 +22,7 @@ public:
         ++pendings;
         engine::Log::Info("LoadTable:<{0}> start ...", name);
         engine::LogLimit faults(fmt::format("table {0}", name), kMostFaultLines);
+        const engine::QuitAtOnce quitAtOnce;  // a damaged table may hold millions of rows
         LocalAssetMgr::Instance().Load_RefData(name, [&map](const engine::TextAsset* asset) {
             const RawTable raw = D2TableMgr::LoadTable(asset);
             if (D2TableMgr::LoadByTable<Record>(map, raw)) --pendings;

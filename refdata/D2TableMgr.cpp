@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "engine/core/QuitAtOnce.h"
 
 namespace {
 
@@ -41,7 +40,6 @@ RawTable D2TableMgr::LoadTable(const engine::TextAsset* asset, int fieldLine, in
 
 RawTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view tableText, int fieldLine,
                                      int contentLine) {
-    const engine::QuitAtOnce quitAtOnce;  // a damaged table may hold millions of rows
     RawTable table;
     std::vector<std::string> fields;
     bool fieldsSeen = false;

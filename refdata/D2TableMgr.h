@@ -9,7 +9,6 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
-#include "engine/core/QuitAtOnce.h"
 #include "refdata/RefBase.h"
 #include "refdata/TableRow.h"
 
@@ -46,13 +45,10 @@ template <class Record>
 bool D2TableMgr::LoadByTable(engine::OrderedMap<typename Record::KeyType, Record>& map, const RawTable& raw) {
     const std::string name = RefResourceName(Record::kTypeName);
     int counter = D2TableMgr::kContentLine;  // counts stored rows, not file lines
-    {
-        const engine::QuitAtOnce quitAtOnce;
-        for (const auto& [key, row] : raw) {
-            if (!LoadGenericLineBySelf<Record>(map, row, counter))
-                engine::Log::Error("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", name, counter);
-            ++counter;
-        }
+    for (const auto& [key, row] : raw) {
+        if (!LoadGenericLineBySelf<Record>(map, row, counter))
+            engine::Log::Error("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", name, counter);
+        ++counter;
     }
     engine::Log::Info("LoadTable:<{0}> end !!! cnt:{1}", name, map.size());
     return true;

@@ -51,7 +51,10 @@ Replayer::Replayer(const Recording& recording, bool ownsScreen) : recording_(rec
 
 Replayer::~Replayer() = default;
 
-void Replayer::Attach() { adEvents_ = SDKBundle::Network().Observe(*this); }
+void Replayer::Attach() {
+    adEvents_ = SDKBundle::Network().Observe(*this);
+    recordedAds_ = dynamic_cast<RecordedAdNetwork*>(&SDKBundle::Network());
+}
 
 std::pair<int, int> Replayer::FirstScreen() const {
     for (const RecordedFrame& frame : recording_.frames)
@@ -74,7 +77,7 @@ bool Replayer::PlayFrame(GameSession& session) {
     FeedPointers(frame);
     playing_ = &frame;
     adsHeard_ = 0;
-    if (auto* recorded = dynamic_cast<RecordedAdNetwork*>(&SDKBundle::Network())) recorded->PlayFrame(recording_.AdsOf(frame));
+    if (recordedAds_) recordedAds_->PlayFrame(recording_.AdsOf(frame));
     session.StepFrame(frame.seconds);
     playing_ = nullptr;
     CheckFrame(frame);

@@ -20,6 +20,8 @@ struct SessionSetup;
 
 namespace replay {
 
+class RecordedAdNetwork;
+
 // The session a replay of `recording` starts: its seed, its ad length and its save, in memory.
 SessionSetup ReplaySetup(const Recording& recording, const std::filesystem::path& dataRoot);
 
@@ -71,6 +73,7 @@ private:
     long long secondsChecked_ = 0;
     long long matchedThrough_ = 0;  // frames played when the last recorded second matched
     std::optional<Drift> drift_;
+    RecordedAdNetwork* recordedAds_ = nullptr;  // the session's network, when it plays recorded ad events
     engine::Connection adEvents_;  // last: it ends before the state its handler reads
 };
 

@@ -1,6 +1,5 @@
 #include "app/replay/StateChecksum.h"
 
-#include <cstring>
 #include <type_traits>
 
 #include "engine/core/Node.h"
@@ -8,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/look/Camera.h"
-#include "engine/math/Steps.h"
+#include "engine/math/Bits.h"
 #include "engine/tween/TweenManager.h"
 #include "ui/window/GameStateMgr.h"
 #include "model/ADTimeMgr.h"
@@ -22,30 +21,23 @@
 namespace replay {
 namespace {
 
-// A word at a time, a multiply and a fold each, over the values' bits: a float that differs in its
-// last bit differs here too.
+// A word at a time (engine::MixIn), over the values' bits: a float that differs in its last bit
+// differs here too.
 class Hash {
 public:
     template <class T>
     Hash& Add(T value) {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-        std::uint64_t bits = 0;
         if constexpr (std::is_floating_point_v<T>) {
-            std::memcpy(&bits, &value, sizeof value);  // the browser's library has no bit_cast
+            value_ = engine::MixIn(value_, engine::BitsOf(value));
         } else {
-            bits = static_cast<std::uint64_t>(value);
+            value_ = engine::MixIn(value_, static_cast<std::uint64_t>(value));
         }
-        value_ = Mix(value_ ^ bits);
         return *this;
     }
-    std::uint64_t Value() const { return Mix(value_); }
+    std::uint64_t Value() const { return engine::MixIn(value_, 0); }
 
 private:
-    static std::uint64_t Mix(std::uint64_t x) {
-        x *= 0x9e3779b97f4a7c15ull;
-        return x ^ x >> 29;
-    }
-
     std::uint64_t value_ = 14695981039346656037ull;
 };
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/FieldRead.h"
 #include "engine/core/Node.h"
+#include "engine/math/Bits.h"
 #include "engine/math/Portable.h"
 
 namespace engine {
@@ -185,11 +185,6 @@ bool BoneChain::AimBelow() {
 void BoneChain::RealizeIfPending() {
     if (!bones_.empty() && bones_[0].node->HasPendingPose(this)) Realize();
 }
-
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
-}  // namespace
 
 // Where the bones would be at rest this frame, from the chain's parent as it is placed now.
 void BoneChain::RestChain() {

@@ -1,10 +1,9 @@
 #include "engine/core/Node.h"
 
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/math/Steps.h"
+#include "engine/math/Bits.h"
 
 namespace engine {
 
@@ -218,13 +217,9 @@ void Component::SetStepping(bool stepping) {
     if (node_) node_->Recount(*this);
 }
 
-namespace {
-// Bit for bit, so that a value written again keeps the cached world placement of the subtree (the
-// animators and bone chains write every frame what mostly has not moved), and -0 after 0 is a change.
-template <class T>
-bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
-}  // namespace
-
+// Bit for bit (SameBits), so that a value written again keeps the cached world placement of the
+// subtree (the animators and bone chains write every frame what mostly has not moved), and -0 after
+// 0 is a change.
 void Node::SetLocalPosition(Vec3 p) {
     RealizePose();
     if (SameBits(p, localPosition_)) return;
@@ -332,12 +327,6 @@ std::unique_ptr<Node> Node::CloneUnder(bool parentActive) const {
 }
 
 namespace {
-// A multiply and a fold a word: a value that differs in one bit differs here too.
-std::uint64_t Absorb(std::uint64_t digest, std::uint64_t word) {
-    digest = (digest ^ word) * 0x9e3779b97f4a7c15ull;
-    return digest ^ digest >> 29;
-}
-
 std::uint64_t Pair(std::uint64_t high, std::uint64_t low) { return high << 32 | low; }
 
 constexpr std::uint64_t kHiddenDigest = 0x2545f4914f6cdd1dull;
@@ -352,13 +341,13 @@ std::uint64_t Node::ShownDigest() const {
         for (const auto& component : components_) enabled = enabled << 1 | component->enabled_;
         const Vec3 p = localPosition_, s = localScale_;
         const Quat q = localRotation_;
-        digest = Absorb(digest, Pair(children_.size(), enabled & 0xffffffffu));
-        digest = Absorb(digest, Pair(InSteps(p.x), InSteps(p.y)));
-        digest = Absorb(digest, Pair(InSteps(p.z), InSteps(q.x)));
-        digest = Absorb(digest, Pair(InSteps(q.y), InSteps(q.z)));
-        digest = Absorb(digest, Pair(InSteps(q.w), InSteps(s.x)));
-        digest = Absorb(digest, Pair(InSteps(s.y), InSteps(s.z)));
-        digest = Absorb(digest, BelowDigest());
+        digest = MixIn(digest, Pair(children_.size(), enabled & 0xffffffffu));
+        digest = MixIn(digest, Pair(InSteps(p.x), InSteps(p.y)));
+        digest = MixIn(digest, Pair(InSteps(p.z), InSteps(q.x)));
+        digest = MixIn(digest, Pair(InSteps(q.y), InSteps(q.z)));
+        digest = MixIn(digest, Pair(InSteps(q.w), InSteps(s.x)));
+        digest = MixIn(digest, Pair(InSteps(s.y), InSteps(s.z)));
+        digest = MixIn(digest, BelowDigest());
     }
     shownDigest_ = digest;
     shownDigestKept_ = true;
@@ -368,7 +357,7 @@ std::uint64_t Node::ShownDigest() const {
 std::uint64_t Node::BelowDigest() const {
     if (belowDigestKept_) return belowDigest_;
     std::uint64_t digest = kHiddenDigest;
-    for (const auto& child : children_) digest = Absorb(digest, child->ShownDigest());
+    for (const auto& child : children_) digest = MixIn(digest, child->ShownDigest());
     belowDigest_ = digest;
     belowDigestKept_ = true;
     return digest;

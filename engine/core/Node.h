@@ -50,7 +50,6 @@ public:
     Node* Parent() const { return parent_; }
     Scene* GetScene() const { return scene_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
     // Room for `count` children, so that parenting them later allocates nothing.
     void ReserveChildren(std::size_t count) { children_.reserve(count); }
     Node* Child(int index) const;                 // nullptr when out of range

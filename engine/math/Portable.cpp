@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "engine/math/Bits.h"
+
 // Only exact operations here: std::sqrt, std::fabs, std::fmod and std::copysign are
 // correctly rounded or exact by IEEE 754 on every platform; nothing else from <cmath> is called.
 namespace engine::portable {
@@ -33,12 +35,6 @@ double Angle(double y, double x) {
     double r = ay <= ax ? AtanUnit(ay / ax) : kHalfPi - AtanUnit(ax / ay);
     if (x < 0) r = kPi - r;
     return std::copysign(r, y);
-}
-
-std::uint64_t Bits(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof x);
-    return bits;
 }
 
 double FromBits(std::uint64_t bits) {
@@ -91,7 +87,7 @@ float Cbrt(float x) {
     if (!std::isfinite(x) || x == 0) return x;
     const double a = std::fabs(static_cast<double>(x));  // a float's range is a double's normal range
     // A first guess from the exponent over three, then Newton steps, each doubling the digits.
-    const int exponent = static_cast<int>((Bits(a) >> 52) & 0x7ff) - 1023;
+    const int exponent = static_cast<int>((BitsOf(a) >> 52) & 0x7ff) - 1023;
     const int third = exponent >= 0 ? exponent / 3 : -((2 - exponent) / 3);
     double y = FromBits(static_cast<std::uint64_t>(third + 1023) << 52) * 1.26;
     for (int i = 0; i < 6; ++i) y -= (y * y * y - a) / (3 * y * y);
@@ -120,7 +116,7 @@ double Log(double x) {
         x *= 0x1p54;
         k = -54;
     }
-    const std::uint64_t bits = Bits(x);
+    const std::uint64_t bits = BitsOf(x);
     k += static_cast<int>(bits >> 52) - 1023;
     double m = FromBits((bits & 0x000fffffffffffffull) | 0x3ff0000000000000ull);
     if (m > 1.4142135623730951) {

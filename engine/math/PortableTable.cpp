@@ -2,23 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
-#include <type_traits>
 #include <vector>
 
+#include "engine/math/Bits.h"
 #include "engine/math/Portable.h"
 
 namespace engine::portable {
 namespace {
-
-template <class T>
-std::uint64_t Bits(T x) {
-    std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t> bits = 0;
-    std::memcpy(&bits, &x, sizeof x);
-    return bits;
-}
 
 // The edges, then values spread evenly over [low, high] and a little off each (a fixed sequence).
 template <class T>
@@ -39,10 +31,10 @@ void Line(std::string& out, const char* name, std::initializer_list<T> inputs, T
     char word[24];
     out += name;
     for (const T x : inputs) {
-        std::snprintf(word, sizeof word, " %0*llx", static_cast<int>(2 * sizeof(T)), static_cast<unsigned long long>(Bits(x)));
+        std::snprintf(word, sizeof word, " %0*llx", static_cast<int>(2 * sizeof(T)), static_cast<unsigned long long>(BitsOf(x)));
         out += word;
     }
-    std::snprintf(word, sizeof word, " %0*llx\n", static_cast<int>(2 * sizeof(T)), static_cast<unsigned long long>(Bits(result)));
+    std::snprintf(word, sizeof word, " %0*llx\n", static_cast<int>(2 * sizeof(T)), static_cast<unsigned long long>(BitsOf(result)));
     out += word;
 }
 
