@@ -818,6 +818,21 @@ async function loadingBarOnASlowConnection(browser, url) {
   await context.close();
 }
 
+// A host that serves the code under another type than application/wasm: the page compiles it whole.
+async function wasmOfAnotherType(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  await context.route((u) => new URL(u).pathname.endsWith('/game.wasm'), async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+  });
+  const page = await context.newPage();
+  await page.goto(url);
+  const started = await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 30000 })
+    .then(() => true, () => false);
+  check(started, 'a host that serves game.wasm as application/octet-stream still gets the game');
+  await context.close();
+}
+
 // Without WebGL 2 the page says so instead of loading the game.
 async function withoutWebGL2(browser, url) {
   const context = await browser.newContext();
@@ -1055,6 +1070,7 @@ try {
       homeScreenHint: () => homeScreenHint(browser, url), killedBrowser: () => killedBrowser(url, 3),
       phoneShapes: () => phoneShapes(browser, url), withoutWebGL2: () => withoutWebGL2(browser, url),
       loadingBarOnASlowConnection: () => loadingBarOnASlowConnection(browser, url),
+      wasmOfAnotherType: () => wasmOfAnotherType(browser, url),
       publisherBundle: () => publisherBundle(browser, url) };
     for (const [name, run] of Object.entries(parts)) if (!only || only.includes(name)) await run();
   }
