@@ -211,15 +211,23 @@
   save.takeCopy = function (text) {
     var values = checkedCopy(text);
     if (!values) return Promise.resolve('That file is not a whole save of this game; your save is unchanged.');
+    // The writer would go on sending its own changes over the copy.
+    if (save.second) return Promise.resolve('This game is open in another tab: load the copy there.');
     // The game writes no more: the database's commits wait on the flag; localStorage's store is closed.
     save.replacing = true;
     if (!save.db && window.Module && Module.runtimeReadyMs !== undefined) Module.ccall('game_save_stop', null, [], []);
     return current().then(function (before) {
       var aside = JSON.stringify(before), name = 'replaced-' + stamp();
       if (!save.db) {
-        localStorage.setItem('tentacle-hole.' + name, aside);
-        Object.keys(before).forEach(function (key) { localStorage.removeItem(kPrefix + key); });
-        Object.keys(values).forEach(function (key) { localStorage.setItem(kPrefix + key, values[key]); });
+        try {
+          localStorage.setItem('tentacle-hole.' + name, aside);
+          Object.keys(before).forEach(function (key) { localStorage.removeItem(kPrefix + key); });
+          Object.keys(values).forEach(function (key) { localStorage.setItem(kPrefix + key, values[key]); });
+        } catch (error) {  // full: the save as it was goes back (its copy aside stays)
+          console.error('save: the copy could not be stored (' + problemOf(error) + '); the save is put back');
+          Object.keys(values).forEach(function (key) { localStorage.removeItem(kPrefix + key); });
+          Object.keys(before).forEach(function (key) { localStorage.setItem(kPrefix + key, before[key]); });
+        }
         return location.reload();
       }
       return new Promise(function (resolve) {
@@ -234,6 +242,10 @@
           resolve('The copy could not be stored (' + problemOf(transaction.error) + '); your save is unchanged.');
         };
       });
+    }).catch(function (error) {
+      if (!save.db) return location.reload();  // its store is closed: the game starts again on what is stored
+      save.replacing = false;
+      return 'The copy could not be stored (' + problemOf(error) + '); your save is unchanged.';
     });
   };
 

@@ -153,9 +153,7 @@ bool WriteRow(sqlite3_stmt* insert, const std::string& key, const KeyValueStore&
 // Every key of `game` in the fresh database `db`, in one transaction.
 bool WriteRows(sqlite3* db, const KeyValueStore& game) {
     const std::string schema = fmt::format(
-        "PRAGMA synchronous=FULL; BEGIN; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; "
-        "PRAGMA user_version = {0}",
-        kElsewhereGeneration);
+        "PRAGMA synchronous=FULL; BEGIN; {0}; PRAGMA user_version = {1}", kSaveTable, kElsewhereGeneration);
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "INSERT INTO kv(key, value) VALUES(?1, ?2)", -1, &insert, nullptr) != SQLITE_OK)

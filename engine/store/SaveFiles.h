@@ -13,6 +13,11 @@
 
 namespace engine::savefiles {
 
+// The save's one table. No declared type on value: SQLite keeps each value's own type (integer, real,
+// text).
+inline constexpr const char* kSaveTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
 // Renames `file`, then "<file>-wal", "<file>-shm" and "<file>.frames" when present, to
 // "<file>.<reason>-<time>" (plus the same suffixes, so the moved file still opens with its journals). nullopt with `problem` set when
 // `file` is missing or a rename fails.

@@ -154,8 +154,7 @@ Opened TryOpen(const fs::path& file) {
     if ((code = Exec(db, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return FailWith(db, code);
     if ((code = Exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return FailWith(db, code);
     if ((code = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return FailWith(db, code);
-    // No declared type on value: SQLite keeps each value's own type (integer, real, text).
-    code = Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    code = Exec(db, savefiles::kSaveTable);
     if (code != SQLITE_OK) return FailWith(db, code);
     return {db, Fault::None, {}, fresh};
 }
@@ -191,11 +190,11 @@ constexpr std::size_t kExpectedChanges = 64;  // per frame and per fold, reserve
 void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 SqliteStore::OpenResult SqliteStore::OpenUnder(const fs::path& file, SaveLock lock, Failure failure) {
-    const auto fail = [&](std::string problem) -> OpenResult {
+    const auto fail = [&](std::string_view problem) -> OpenResult {
         if (failure == Failure::Logged)
             Log::Error("Save file {0} cannot be written ({1}); this run keeps its progress in memory only",
                        file.string(), problem);
-        return OpenFailure{std::move(lock), std::move(problem)};
+        return OpenFailure{std::move(lock)};
     };
     if (!lock.Held()) return fail(lock.Problem());
     SetAsideJournalsThatAreNotFiles(file);
@@ -206,7 +205,7 @@ SqliteStore::OpenResult SqliteStore::OpenUnder(const fs::path& file, SaveLock lo
             const bool loaded = store->Prepare() && store->Load();
             if (loaded && store->OpenJournal(opened.fresh)) return store;
             lock = std::move(store->lock_);
-            if (loaded) return OpenFailure{std::move(lock), "its journal cannot be read"};  // said so
+            if (loaded) return OpenFailure{std::move(lock)};  // its journal cannot be read, and said so
             opened = {nullptr, Fault::Unwritable,
                       std::string("preparing the save: ") + sqlite3_errmsg(store->db_), false};
         }
@@ -218,13 +217,13 @@ SqliteStore::OpenResult SqliteStore::OpenUnder(const fs::path& file, SaveLock lo
                 "Save file {0} cannot be used ({1}) and cannot be moved aside ({2}); this run keeps its "
                 "progress in memory only",
                 file.string(), opened.problem, moveProblem);
-            return OpenFailure{std::move(lock), opened.problem};
+            return OpenFailure{std::move(lock)};
         }
         Log::Error("Save file {0} cannot be used ({1}); kept it as {2} and started a fresh save",
                    file.string(), opened.problem, aside->string());
         Store::NoteSetAside();
     }
-    return OpenFailure{std::move(lock), "it cannot be opened"};
+    return OpenFailure{std::move(lock)};
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {

@@ -28,11 +28,10 @@ class SqliteStore final : public KeyValueStore {
 public:
     enum class Failure { Logged, Quiet };  // Quiet: a retry, whose failure the first attempt reported
 
-    // Why Open gave no store, with the lock it was handed: still held unless the lock itself was
-    // the problem, so the caller can go on under it.
+    // Open gave no store (and logged why, unless Quiet): the lock it was handed comes back, still
+    // held unless the lock itself was the problem, so the caller can go on under it.
     struct OpenFailure {
         SaveLock lock;
-        std::string problem;
     };
     using OpenResult = std::variant<std::unique_ptr<SqliteStore>, OpenFailure>;
 

@@ -40,11 +40,6 @@ void to_json(nlohmann::json& json, const Serialization<T>& s) {
     json = nlohmann::json{{"target", s.target}};
 }
 
-template <class T>
-void from_json(const nlohmann::json& json, Serialization<T>& s) {
-    json.at("target").get_to(s.target);
-}
-
 template <class TKey, class TValue>
 void to_json(nlohmann::json& json, const Serialization<TKey, TValue>& s) {
     // keys and values are written from target, in its order; the stored fields are not consulted.

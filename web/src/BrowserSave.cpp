@@ -3,10 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "BrowserStorage.h"
+#include "PageText.h"
 #include "engine/core/Log.h"
 #include "engine/store/IndexedDbStore.h"
 #include "engine/store/Store.h"
@@ -61,15 +61,14 @@ public:
     }
     bool Send(std::uint64_t id, std::string& problem) override {
         Begin();
-        char* refused = th_save_send(static_cast<double>(id));
+        const std::optional<std::string> refused = TakeText(th_save_send(static_cast<double>(id)));
         const double ms = emscripten_get_now() - startMs_;
         startMs_ = -1;
         ++commits_;
         lastMs_ = ms;
         maxMs_ = std::max(maxMs_, ms);
         if (!refused) return true;
-        problem = refused;
-        std::free(refused);
+        problem = *refused;
         return false;
     }
     bool MayWrite() const override { return th_save_may_write() != 0; }
@@ -101,9 +100,7 @@ std::vector<engine::IndexedDbStore::Record> ReadRecords(const nlohmann::json& re
 }  // namespace
 
 std::unique_ptr<engine::KeyValueStore> OpenBrowserSave() {
-    char* text = th_save_opened();
-    const nlohmann::json opened = nlohmann::json::parse(text, nullptr, false);
-    std::free(text);
+    const nlohmann::json opened = nlohmann::json::parse(TakeText(th_save_opened()).value_or(""), nullptr, false);
     if (!opened.is_object() || !opened.contains("records") || !opened["records"].is_array()) {
         const std::string why = opened.is_object() && opened.contains("refused") && opened["refused"].is_string()
                                     ? opened["refused"].get<std::string>()

@@ -2,10 +2,10 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
+#include "PageText.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -53,13 +53,6 @@ EM_JS(char*, th_storage_keys, (), {
     stringToUTF8(json, text, size);
     return text;
 });
-
-std::optional<std::string> TakeText(char* text) {
-    if (!text) return std::nullopt;
-    std::string result(text);
-    std::free(text);
-    return result;
-}
 
 class BrowserStorage final : public engine::StorageArea {
 public:

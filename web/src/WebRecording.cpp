@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PageText.h"
 #include "ads/SDKBundle.h"
 #include "ads/vexa/PlacementAdNetwork.h"
 #include "app/GameSession.h"
@@ -79,11 +80,7 @@ void NoteWebVisibility(bool shown) {
 }
 
 std::optional<std::string> RequestedReplay() {
-    char* text = th_page_replay_text();
-    if (!text) return std::nullopt;
-    std::string copy(text);
-    free(text);
-    return copy;
+    return TakeText(th_page_replay_text());
 }
 
 GameSession* StartWebReplay(const std::string& text) {

@@ -449,6 +449,10 @@ async function twoTabs(browser, url) {
   check(commits(secondAfter) === 0 && secondAfter.frames > secondBefore.frames && commits(firstAfter) > commits(firstBefore),
         `it plays without writing (${secondBefore.frames} -> ${secondAfter.frames} frames, no commit) while the first ` +
         `writes on (${commits(firstBefore)} -> ${commits(firstAfter)} commits)`);
+  const copy = await first.evaluate(() => gameSave.copy());
+  const refused = await second.evaluate((text) => gameSave.takeCopy(text), copy);
+  check(/another tab/.test(refused) && !(await second.evaluate(() => gameSave.replacing)),
+        `and it loads no copy over the writer's save: "${refused}"`);
   await context.close();
 }
 
