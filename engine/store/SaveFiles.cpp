@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "engine/core/Log.h"
+
 namespace engine::savefiles {
 namespace fs = std::filesystem;
 namespace {
@@ -114,6 +116,17 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string_view reason,
         }
     }
     return aside;
+}
+
+bool MoveAsideLogged(const fs::path& file, std::string_view reason, std::string_view what, std::string_view why,
+                     std::string_view after) {
+    std::string problem;
+    if (const auto aside = MoveAside(file, reason, problem)) {
+        Log::Warning("{0} {1}; kept it as {2}", what, why, aside->string());
+        return true;
+    }
+    Log::Error("{0} {1} and cannot be moved aside ({2}){3}", what, why, problem, after);
+    return false;
 }
 
 std::optional<fs::path> CopyAside(const fs::path& file, std::string_view reason, std::string& problem) {

@@ -24,6 +24,11 @@ inline constexpr const char* kSaveTable =
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view reason,
                                                std::string& problem);
 
+// MoveAside with its line in the log: "<what> <why>; kept it as <aside>" (a warning), or "<what> <why>
+// and cannot be moved aside (<problem>)<after>" (an error). True when it was moved.
+bool MoveAsideLogged(const std::filesystem::path& file, std::string_view reason, std::string_view what,
+                     std::string_view why, std::string_view after = {});
+
 // Copies `file` alone to "<file>.<reason>-<time>", for a file that stays in use. The copy is written
 // under a temporary name and renamed once whole, so a kill never leaves a part that looks whole.
 std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::string_view reason,

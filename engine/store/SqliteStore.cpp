@@ -125,14 +125,8 @@ void SetAsideJournalsThatAreNotFiles(const fs::path& file) {
         std::error_code ec;
         const fs::file_status status = fs::status(path, ec);
         if (!fs::exists(status) || fs::is_regular_file(status)) continue;
-        std::string problem;
-        if (const auto aside = savefiles::MoveAside(path, "damaged", problem)) {
-            Log::Warning("Save file {0}: its journal {1} is not a file; kept it as {2}", file.string(),
-                         path.string(), aside->string());
-        } else {
-            Log::Error("Save file {0}: its journal {1} is not a file and cannot be moved aside ({2})",
-                       file.string(), path.string(), problem);
-        }
+        const std::string what = fmt::format("Save file {0}: its journal {1}", file.string(), path.string());
+        savefiles::MoveAsideLogged(path, "damaged", what, "is not a file");
     }
 }
 
@@ -373,16 +367,10 @@ bool SqliteStore::OpenJournal(bool freshSave) {
     // Frames of a save that is gone (deleted by hand) must not seep into the new one, and what is not
     // a file (a folder made there) was never a journal of ours.
     if (present && (freshSave || !fs::is_regular_file(status))) {
-        const char* why = freshSave ? "has no save file of its own" : "is not a file";
-        std::string problem;
-        if (const auto aside = savefiles::MoveAside(path, freshSave ? "orphan" : "damaged", problem)) {
-            Log::Warning("Save journal {0} {1}; kept it as {2}", path.string(), why, aside->string());
-        } else {
-            Log::Error("Save journal {0} {1} and cannot be moved aside ({2}); every frame goes straight "
-                       "into the save file",
-                       path.string(), why, problem);
+        if (!savefiles::MoveAsideLogged(path, freshSave ? "orphan" : "damaged", "Save journal " + path.string(),
+                                        freshSave ? "has no save file of its own" : "is not a file",
+                                        "; every frame goes straight into the save file"))
             return true;
-        }
     }
     const FrameJournal::Replay replay = FrameJournal::Read(path, generation_, *this);
     if (!replay.unreadable.empty()) {

@@ -225,14 +225,8 @@ SaveLock Store::TakeLock(const fs::path& file) {
     const fs::path path = SaveLock::PathFor(file);
     std::error_code ec;
     // A folder there was never our lock file, and would keep every run from taking the lock.
-    if (fs::is_directory(path, ec)) {
-        std::string problem;
-        if (const auto aside = savefiles::MoveAside(path, "damaged", problem)) {
-            Log::Warning("Save lock {0} is not a file; kept it as {1}", path.string(), aside->string());
-        } else {
-            Log::Error("Save lock {0} is not a file and cannot be moved aside ({1})", path.string(), problem);
-        }
-    }
+    if (fs::is_directory(path, ec))
+        savefiles::MoveAsideLogged(path, "damaged", "Save lock " + path.string(), "is not a file");
     return SaveLock::Take(file);
 }
 
